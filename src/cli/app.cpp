@@ -1,0 +1,75 @@
+#include "cli/app.hpp"
+
+#include <algorithm>
+
+#include "cli/command_line.hpp"
+#include "cli/commands.hpp"
+#include "platform/file_error.hpp"
+
+namespace kestro::cli {
+namespace {
+
+constexpr std::string_view kProgram = "kestro-cli";
+constexpr std::string_view kVersion = "0.1.0";
+
+void PrintHelp(std::ostream& out) {
+  out << "Usage: " << kProgram << " [OPTIONS] COMMAND [ARGUMENTS]\n"
+      << "Prepares Russian subtitle text files (Windows-1251). Every command writes a new\n"
+      << "file beside its input and never changes the input.\n\n"
+      << "Commands:\n";
+  if (Commands().empty()) out << "  (none yet)\n";
+  for (const Command& command : Commands()) {
+    out << "  " << command.synopsis << "\n      " << command.summary << "\n";
+  }
+  out << "\nOptions (before or after the command; -- ends them):\n"
+      << "  --set KEY=VALUE  set one option by its settings key, e.g. SubLineLength=40,\n"
+      << "                   UseExclude=0, Delimiters=,!? (keys in any letter case;\n"
+      << "                   repeatable; later ones win)\n"
+      << "  --out FILE       write the output to FILE instead of the input's .out file\n"
+      << "  --help, -h       show this help\n"
+      << "  --version        show the version\n\n"
+      << "Exit status: 0 done, 1 file or system error, 2 usage error, 3 stopped before\n"
+      << "processing (output exists, input missing, unsupported extension, ...).\n";
+}
+
+const Command* FindCommand(std::string_view name) {
+  const auto commands = Commands();
+  const auto found = std::find_if(commands.begin(), commands.end(),
+                                  [&](const Command& command) { return command.name == name; });
+  return found == commands.end() ? nullptr : &*found;
+}
+
+int Usage(std::ostream& err, std::string_view problem) {
+  err << kProgram << ": " << problem << " (see " << kProgram << " --help)\n";
+  return kExitUsageError;
+}
+
+}  // namespace
+
+int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+  try {
+    const CommandLine line = ParseCommandLine(args);
+    if (line.help) {
+      PrintHelp(out);
+      return kExitCompleted;
+    }
+    if (line.version) {
+      out << kProgram << " " << kVersion << "\n";
+      return kExitCompleted;
+    }
+    if (!line.command) return Usage(err, "no command given");
+    const Command* command = FindCommand(*line.command);
+    if (command == nullptr) return Usage(err, "unknown command '" + *line.command + "'");
+    return command->run(line, CommandStreams{out, err});
+  } catch (const UsageError& error) {
+    return Usage(err, error.what());
+  } catch (const FileError& error) {
+    err << kProgram << ": " << error.what() << "\n";
+    return kExitFileError;
+  } catch (const std::exception& error) {  // out of memory and the like
+    err << kProgram << ": " << error.what() << "\n";
+    return kExitFileError;
+  }
+}
+
+}  // namespace kestro::cli

@@ -1,0 +1,85 @@
+#include "cli/command_line.hpp"
+
+#include <variant>
+
+#include "encoding/utf8.hpp"
+#include "shell/option_keys.hpp"
+
+namespace kestro::cli {
+namespace {
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// "--name=value" or "--name value": the value, taking the next argument when needed.
+std::string TakeValue(std::span<const std::string_view> args, std::size_t& i,
+                      std::string_view name) {
+  const std::string_view arg = args[i];
+  if (arg.size() > name.size() && arg[name.size()] == '=') {
+    return std::string(arg.substr(name.size() + 1));
+  }
+  if (i + 1 >= args.size()) throw UsageError("option " + std::string(name) + " needs a value");
+  return std::string(args[++i]);
+}
+
+bool IsOption(std::string_view arg, std::string_view name) {
+  return arg == name || (arg.size() > name.size() && arg.substr(0, name.size()) == name &&
+                         arg[name.size()] == '=');
+}
+
+}  // namespace
+
+void ApplySetting(ProcessingOptions& options, std::string_view assignment) {
+  const std::size_t equals = assignment.find('=');
+  if (equals == std::string_view::npos) {
+    throw UsageError("--set takes KEY=VALUE, not " + Quoted(assignment));
+  }
+  const std::string_view name = assignment.substr(0, equals);
+  const std::string_view value = assignment.substr(equals + 1);
+  const OptionKey* key = FindOptionKey(name);
+  if (key == nullptr) throw UsageError("unknown option key " + Quoted(name));
+  std::string converted(value);
+  if (std::holds_alternative<std::string ProcessingOptions::*>(key->field)) {
+    std::optional<std::string> win1251 = Utf8ToWin1251Exact(value);
+    if (!win1251) {
+      throw UsageError("value of " + std::string(key->name) +
+                       " is not UTF-8 text that Windows-1251 can hold: " + Quoted(value));
+    }
+    converted = std::move(*win1251);
+  }
+  if (!SetOptionValue(options, *key, converted)) {
+    throw UsageError("value of " + std::string(key->name) + " is not a decimal integer: " +
+                     Quoted(value));
+  }
+}
+
+CommandLine ParseCommandLine(std::span<const std::string_view> args) {
+  CommandLine line;
+  line.options = ProcessingOptions::ForMissingKeys();
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    const bool isOption = !optionsEnded && arg.size() > 1 && arg.front() == '-';
+    if (!isOption) {
+      if (!line.command) {
+        line.command = arg;
+      } else {
+        line.arguments.emplace_back(arg);
+      }
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--help" || arg == "-h") {
+      line.help = true;
+    } else if (arg == "--version") {
+      line.version = true;
+    } else if (IsOption(arg, "--set")) {
+      ApplySetting(line.options, TakeValue(args, i, "--set"));
+    } else if (IsOption(arg, "--out")) {
+      line.outPath = TakeValue(args, i, "--out");
+    } else {
+      throw UsageError("unknown option " + Quoted(arg));
+    }
+  }
+  return line;
+}
+
+}  // namespace kestro::cli

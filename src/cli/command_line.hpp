@@ -1,0 +1,38 @@
+// The arguments of kestro-cli: global options anywhere, "--" ends them, the first plain
+// argument names the command.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "operations/processing_options.hpp"
+
+namespace kestro::cli {
+
+// A malformed command line; its text is the one-line explanation for the user.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  std::optional<std::string> command;  // the first plain argument
+  std::vector<std::string> arguments;  // the plain arguments after the command
+  std::optional<std::string> outPath;  // --out FILE
+  ProcessingOptions options;           // missing-key defaults, then every --set
+};
+
+// Throws UsageError for an unknown option, a missing option value, an unknown settings key
+// or a malformed value.
+[[nodiscard]] CommandLine ParseCommandLine(std::span<const std::string_view> args);
+
+// Applies one "KEY=VALUE" to `options`. Text values are UTF-8 and become Windows-1251.
+void ApplySetting(ProcessingOptions& options, std::string_view assignment);
+
+}  // namespace kestro::cli

@@ -1,0 +1,98 @@
+#include "encoding/utf8.hpp"
+
+#include <array>
+#include <cstdint>
+
+namespace kestro {
+namespace {
+
+// The upper half of Windows-1251 as published by Unicode (CP1251.TXT); 0 marks 0x98.
+constexpr std::array<std::uint16_t, 128> kUpperHalf = {
+    /* 0x80 */ 0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
+    /* 0x88 */ 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    /* 0x90 */ 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    /* 0x98 */ 0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    /* 0xA0 */ 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
+    /* 0xA8 */ 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    /* 0xB0 */ 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
+    /* 0xB8 */ 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+    /* 0xC0 */ 0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
+    /* 0xC8 */ 0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
+    /* 0xD0 */ 0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
+    /* 0xD8 */ 0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
+    /* 0xE0 */ 0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
+    /* 0xE8 */ 0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
+    /* 0xF0 */ 0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+    /* 0xF8 */ 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+};
+
+// The length of the well-formed UTF-8 sequence at the start of `s` and its code point;
+// length 0 when the sequence is malformed, overlong, a surrogate or beyond U+10FFFF.
+struct Decoded {
+  int codePoint = 0;
+  std::size_t length = 0;
+};
+
+Decoded DecodeStrict(std::string_view s) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return {lead, 1};
+  // Lead byte ranges exclude the overlong two-byte leads C0, C1 and leads past U+10FFFF.
+  std::size_t length = 0;
+  int lowest = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    lowest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    lowest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    lowest = 0x10000;
+  } else {
+    return {};
+  }
+  int codePoint = lead & (0x7F >> length);
+  if (s.size() < length) return {};
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return {};
+    codePoint = (codePoint << 6) | (byte(i) & 0x3F);
+  }
+  if (codePoint < lowest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+    return {};
+  }
+  return {codePoint, length};
+}
+
+}  // namespace
+
+int Win1251ToCodePoint(unsigned char byte) {
+  if (byte < 0x80) return byte;
+  const int codePoint = kUpperHalf[byte - 0x80];
+  return codePoint == 0 ? -1 : codePoint;
+}
+
+int CodePointToWin1251(int codePoint) {
+  if (codePoint >= 0 && codePoint < 0x80) return codePoint;
+  if (codePoint >= 0x0410 && codePoint <= 0x044F) return codePoint - 0x0410 + 0xC0;
+  for (std::size_t i = 0; i < kUpperHalf.size(); ++i) {
+    if (kUpperHalf[i] != 0 && kUpperHalf[i] == codePoint) return static_cast<int>(i) + 0x80;
+  }
+  return -1;
+}
+
+std::optional<std::string> Utf8ToWin1251Exact(std::string_view utf8) {
+  std::string result;
+  result.reserve(utf8.size());
+  while (!utf8.empty()) {
+    const Decoded decoded = DecodeStrict(utf8);
+    if (decoded.length == 0) return std::nullopt;
+    const int byte = CodePointToWin1251(decoded.codePoint);
+    if (byte < 0) return std::nullopt;
+    result.push_back(static_cast<char>(byte));
+    utf8.remove_prefix(decoded.length);
+  }
+  return result;
+}
+
+}  // namespace kestro

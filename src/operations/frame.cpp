@@ -1,0 +1,106 @@
+#include "operations/frame.hpp"
+
+#include <optional>
+
+#include "platform/file_system.hpp"
+#include "text/strings.hpp"
+
+namespace kestro {
+namespace {
+
+// Keeps the busy cursor on for the life of the scope, also when an error leaves it.
+class BusyScope {
+ public:
+  explicit BusyScope(OperationHost& host) : host_(host) { host_.SetBusy(true); }
+  ~BusyScope() { host_.SetBusy(false); }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  OperationHost& host_;
+};
+
+void Tell(OperationHost& host, bool interactive, std::string_view message) {
+  if (interactive) host.ShowMessage(message);
+}
+
+void FinishLog(const OperationTraits& traits, const OperationCall& call, const LogList& log,
+               OperationHost& host) {
+  const std::string logPath = LogPathFor(call.inputPath, traits.logExtension);
+  if (traits.removesEarlierLog) RemoveFile(logPath);
+  if (!log.empty()) {
+    if (traits.savesLog) {
+      log.SaveTo(logPath);
+      host.SelectOutExt(traits.logMask);
+    }
+    return;
+  }
+  Tell(host, call.interactive, traits.nothingLoggedMessage);
+  if (traits.writesOutput && traits.removesOutputWhenNothingLogged) RemoveFile(call.outputPath);
+}
+
+}  // namespace
+
+std::string LogPathFor(std::string_view inputPath, std::string_view logExtension) {
+  return ReplaceFileExt(inputPath, logExtension, 0);
+}
+
+bool OperationPreamble(const OperationTraits& traits, const OperationCall& call,
+                       const ProcessingOptions& options, OperationHost& host) {
+  if (traits.needsFixDelimiters && options.edDelimitersFix.empty()) {
+    Tell(host, call.interactive, kNotSetDelimitersMessage);
+    return false;
+  }
+  if (traits.writesOutput) {
+    if (call.outputPath.empty()) return false;
+    if (FileExists(call.outputPath)) {
+      Tell(host, call.interactive, kOutputFileExistMessage);
+      return false;
+    }
+    if (call.outputPath == call.inputPath) return false;
+  }
+  if (call.inputPath.find('*') != std::string::npos) return false;
+  return FileExists(call.inputPath);
+}
+
+OperationOutcome RunOperation(const OperationTraits& traits, const OperationCall& call,
+                              const ProcessingOptions& options, OperationHost& host,
+                              const LineHandling& handleLines) {
+  if (!OperationPreamble(traits, call, options, host)) return OperationOutcome::kStoppedAtGuard;
+
+  const std::string extension = ExtractExt(call.inputPath);
+  host.SetCurrentExtension(extension);
+  BusyScope busy(host);
+
+  TextFileReader input(call.inputPath);
+  std::optional<TextFileWriter> output;
+  // Created new, never over a file that appeared since the guards looked.
+  if (traits.writesOutput) output.emplace(call.outputPath, TextFileWriter::Mode::kCreateNew);
+
+  LogList log;
+  const bool supported = FoldCase(extension) == "txt";
+  try {
+    if (supported) {
+      OperationContext context(options, host, call.interactive, input,
+                               output ? &*output : nullptr, log);
+      handleLines(context);
+      if (output) output->Close();
+    } else {
+      Tell(host, call.interactive, std::string(kNotSupportExtensionMessage) + extension);
+      output.reset();
+      if (traits.writesOutput) RemoveFile(call.outputPath);
+    }
+  } catch (...) {
+    if (output) {
+      output.reset();
+      RemoveFile(call.outputPath);
+    }
+    throw;
+  }
+  input.Close();
+
+  FinishLog(traits, call, log, host);
+  return supported ? OperationOutcome::kCompleted : OperationOutcome::kRejectedExtension;
+}
+
+}  // namespace kestro

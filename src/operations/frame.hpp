@@ -1,0 +1,132 @@
+// The frame that every subtitle operation runs in: guards, set-up, the extension gate, the
+// line loop's files and the end with the log. An operation adds only its line handling.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "operations/log_list.hpp"
+#include "operations/processing_options.hpp"
+#include "platform/text_file.hpp"
+
+namespace kestro {
+
+inline constexpr std::string_view kNotSetDelimitersMessage = "Not Set Delimiters!!!";
+inline constexpr std::string_view kOutputFileExistMessage = "Output File Exist!!!";
+inline constexpr std::string_view kNotSupportExtensionMessage = "Not Support File extension: ";
+
+// Everything an operation does to the window that runs it. A run without a window may do
+// nothing for every action.
+class OperationHost {
+ public:
+  virtual ~OperationHost() = default;
+  // A modal message with an OK button. Operations call it only when interactive.
+  virtual void ShowMessage(std::string_view text) = 0;
+  virtual void SetBusy(bool busy) = 0;
+  // Handles the window's waiting events once. `done` of `total` input bytes are read.
+  virtual void Yield(std::uint64_t done, std::uint64_t total) = 0;
+  virtual void SetStatusText(std::string_view text) = 0;
+  // Selects `mask` among the output masks, naming the log just written.
+  virtual void SelectOutExt(std::string_view mask) = 0;
+  virtual void SetCurrentExtension(std::string_view extension) = 0;
+};
+
+class SilentHost final : public OperationHost {
+ public:
+  void ShowMessage(std::string_view) override {}
+  void SetBusy(bool) override {}
+  void Yield(std::uint64_t, std::uint64_t) override {}
+  void SetStatusText(std::string_view) override {}
+  void SelectOutExt(std::string_view) override {}
+  void SetCurrentExtension(std::string_view) override {}
+};
+
+// How a call ended; the window ignores it, the command line turns it into an exit status.
+enum class OperationOutcome { kCompleted, kStoppedAtGuard, kRejectedExtension };
+
+struct OperationCall {
+  std::string inputPath;
+  std::string outputPath;  // ignored by an operation that writes no output
+  bool interactive = false;
+};
+
+// What sets one operation apart within the frame.
+struct OperationTraits {
+  std::string_view logExtension;          // "full": the log is the input path with it
+  std::string_view logMask;               // "*.full": selected after the log is saved
+  std::string_view nothingLoggedMessage;  // shown, when interactive, for an empty log
+  bool writesOutput = true;
+  bool needsFixDelimiters = false;  // stops at once when edDelimitersFix is empty
+  bool savesLog = true;
+  bool removesOutputWhenNothingLogged = false;
+  bool removesEarlierLog = false;  // an earlier log goes even when no new one follows
+};
+
+// One running operation as its line handling sees it.
+class OperationContext {
+ public:
+  OperationContext(const ProcessingOptions& options, OperationHost& host, bool interactive,
+                   TextFileReader& input, TextFileWriter* output, LogList& log)
+      : options_(options),
+        host_(host),
+        interactive_(interactive),
+        input_(input),
+        output_(output),
+        log_(log) {}
+
+  [[nodiscard]] const ProcessingOptions& options() const noexcept { return options_; }
+  [[nodiscard]] OperationHost& host() noexcept { return host_; }
+  [[nodiscard]] bool interactive() const noexcept { return interactive_; }
+  [[nodiscard]] LogList& log() noexcept { return log_; }
+
+  // The next input line, valid until the next read: copy what must outlive it.
+  [[nodiscard]] std::string_view ReadLine() { return input_.ReadLine(); }
+  [[nodiscard]] bool AtEnd() { return input_.AtEnd(); }
+  // Writes `line` and CR LF to the output; operations without one write nothing.
+  void WriteLine(std::string_view line) {
+    if (output_ != nullptr) output_->WriteLine(line);
+  }
+  void Yield() { host_.Yield(input_.BytesConsumed(), input_.FileSize()); }
+
+ private:
+  const ProcessingOptions& options_;
+  OperationHost& host_;
+  bool interactive_;
+  TextFileReader& input_;
+  TextFileWriter* output_;
+  LogList& log_;
+};
+
+using LineHandling = std::function<void(OperationContext&)>;
+
+// The guards in their order: an empty edDelimitersFix (only with `needsFixDelimiters`), an
+// empty output path, an existing output, equal paths, "*" in the input path, a missing
+// input. The operations without output check only the last two. False stops the call.
+bool OperationPreamble(const OperationTraits& traits, const OperationCall& call,
+                       const ProcessingOptions& options, OperationHost& host);
+
+// Runs one operation: the guards, the set-up, the extension gate ("txt" in any case), then
+// `handleLines` over the open files, then the end with the log. A file or system error
+// ends the call with FileError; an output it created is removed then, so no partial output
+// stays, and the input is never written to.
+OperationOutcome RunOperation(const OperationTraits& traits, const OperationCall& call,
+                              const ProcessingOptions& options, OperationHost& host,
+                              const LineHandling& handleLines);
+
+// The log path of an input: its extension replaced by `logExtension`.
+[[nodiscard]] std::string LogPathFor(std::string_view inputPath, std::string_view logExtension);
+
+// The plain line loop: read a line, yield, handle it (as a std::string_view valid for that
+// call); again until the input is exhausted after a line. An empty input is seen as one
+// empty line.
+template <typename HandleLine>
+void ForEachLine(OperationContext& context, HandleLine&& handleLine) {
+  do {
+    const std::string_view line = context.ReadLine();
+    context.Yield();
+    handleLine(line);
+  } while (!context.AtEnd());
+}
+
+}  // namespace kestro

@@ -1,0 +1,66 @@
+// Every option that the subtitle operations read, in one plain record.
+//
+// The fields carry the names of the main window's controls, or, for the values edited in
+// the Parameters dialog, the names of their settings keys. A default-built record holds the
+// values of a first run without a settings file.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace kestro {
+
+// The width in pixels of a Windows-1251 text drawn on one line in the main window's font.
+using TextWidthMeasure = std::function<int(std::string_view text)>;
+
+// The letters the equal cut counts as wide: жЖмМфФшШщЩыЫюЮ in Windows-1251.
+inline constexpr std::string_view kDefaultWideLetters =
+    "\xE6\xC6\xEC\xCC\xF4\xD4\xF8\xD8\xF9\xD9\xFB\xDB\xFE\xDE";
+
+struct ProcessingOptions {
+  // Shown in the main window.
+  bool cbLineAddSpaceAfterDelimiters = false;
+  std::string edDelimiters = ",!?)]";
+  bool cbFirstNumber = false;
+  bool cbLineAnalySym = false;
+  int sedSubLineLength = 56;  // 1..100
+  bool cbLineCutEqual = false;
+  int sedSubLineCount = 1;  // 1..7
+  bool cbLineReCut = false;
+  int seDeltaSym = 0;  // 0..10
+  bool cbFromTextEnd = false;
+  bool cbTAGtest = false;
+  std::string edDelimitersFix = ",!?)]";
+  bool cbUseExclude = false;
+  std::string edExcludeFix = "<,!?)]";
+
+  // Kept by the main window for the Parameters dialog.
+  int BreakMode = 0;          // 0 "no correct", 1 "with correct"
+  int FixDelimitersMode = 0;  // 0 no exclude, 1 and 2 the exclude rules
+  std::string WideLetters;    // empty counts kDefaultWideLetters
+  bool CheckPixelTextWidthMax = false;
+  int PixelTextWidthMax = 0;
+  bool CheckLineLengthDisbalance = false;
+  int LineLengthDisbalance = 0;
+  bool DisbalanceExcludeDialog = false;
+  bool CheckSubCntLinesMoreThatTruncCntSymbols = false;
+  bool WriteLogOnSetLength = false;
+  bool CaseCorrection = false;
+  bool ChangeYo = false;
+  bool ChangeApostroph = false;
+  int SubtitleFullLength = 0;
+  bool SaveLastOpenFileString = false;
+  bool CheckFirslLastNumberInSubLine = false;  // kept, read by no operation
+  int DeltaNumCorrection = 0;                  // kept, read by no operation
+
+  // Measures nothing (0) until a front end supplies the real measure.
+  TextWidthMeasure MeasureTextWidth = [](std::string_view) { return 0; };
+
+  // The values of a run that finds no settings file.
+  [[nodiscard]] static ProcessingOptions WithoutSettingsFile();
+  // The values a settings file yields when it lacks every key.
+  [[nodiscard]] static ProcessingOptions ForMissingKeys();
+};
+
+}  // namespace kestro

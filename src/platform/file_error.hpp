@@ -1,0 +1,24 @@
+// The one error type of file and system services: it carries the system's text.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kestro {
+
+class FileError : public std::runtime_error {
+ public:
+  // `what()` reads like "/subs/film.txt: No such file or directory".
+  FileError(std::string_view path, std::string_view systemText);
+
+  [[nodiscard]] const std::string& path() const noexcept { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Throws a FileError for `path` with the system's text for `errorNumber` (an errno value).
+[[noreturn]] void ThrowFileError(std::string_view path, int errorNumber);
+
+}  // namespace kestro

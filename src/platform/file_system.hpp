@@ -1,0 +1,35 @@
+// File-system services in the program's own terms: existence with wildcards, deleting,
+// and folder listings matched to a mask.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestro {
+
+// Whether `path` holds a wildcard ("*" or "?").
+[[nodiscard]] bool HasWildcards(std::string_view path);
+
+// Whether `name` matches `mask` ("*" any run, "?" any one byte), without regard to letter
+// case as FoldCase sees it.
+[[nodiscard]] bool MatchesMask(std::string_view name, std::string_view mask);
+
+struct FolderEntry {
+  std::string name;
+  bool isFolder = false;
+};
+
+// The entries of the folder of `pattern` whose names match its last part, in byte order of
+// their names ("." and ".." left out). A pattern without a separator lists the current
+// folder. An unreadable or missing folder lists nothing.
+[[nodiscard]] std::vector<FolderEntry> ListMatchingEntries(std::string_view pattern);
+
+// True when the file system has an entry for `path` that is not a folder. For a path with
+// wildcards: when the first entry listed for it is not a folder.
+[[nodiscard]] bool FileExists(std::string_view path);
+
+// Deletes the one file `path` names (wildcards are not expanded). False when it cannot.
+bool RemoveFile(std::string_view path) noexcept;
+
+}  // namespace kestro

@@ -1,0 +1,174 @@
+#include "platform/text_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/file_error.hpp"
+
+namespace kestro {
+namespace {
+
+constexpr std::size_t kBufferSize = std::size_t{1} << 18;
+constexpr char kEndOfInput = 0x1A;
+constexpr std::string_view kLineEnd = "\r\n";
+
+}  // namespace
+
+TextFileReader::TextFileReader(const std::string& path) : path_(path), buffer_(kBufferSize) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) ThrowFileError(path, errno);
+  struct stat info {};
+  if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) {
+    fileSize_ = static_cast<std::uint64_t>(info.st_size);
+  }
+}
+
+TextFileReader::~TextFileReader() { Close(); }
+
+void TextFileReader::Close() noexcept {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  finished_ = true;
+  begin_ = end_ = 0;
+}
+
+bool TextFileReader::Refill() {
+  if (finished_) return false;
+  begin_ = end_ = 0;
+  ssize_t count = 0;
+  do {
+    count = ::read(fd_, buffer_.data(), buffer_.size());
+  } while (count < 0 && errno == EINTR);
+  if (count < 0) ThrowFileError(path_, errno);
+  end_ = static_cast<std::size_t>(count);
+  if (const void* stop = std::memchr(buffer_.data(), kEndOfInput, end_)) {
+    end_ = static_cast<std::size_t>(static_cast<const char*>(stop) - buffer_.data());
+    finished_ = true;
+  }
+  if (count == 0) finished_ = true;
+  return true;
+}
+
+bool TextFileReader::HasInput() {
+  for (;;) {
+    if (begin_ < end_) {
+      if (!afterCr_) return true;
+      afterCr_ = false;
+      if (buffer_[begin_] != '\n') return true;
+      ++begin_;
+      ++consumed_;
+    } else if (!Refill()) {
+      return false;
+    }
+  }
+}
+
+void TextFileReader::SkipLineFeedAfterCr() {
+  // When the CR was the last byte loaded, the LF is looked for after the next load.
+  afterCr_ = begin_ == end_;
+  if (!afterCr_ && buffer_[begin_] == '\n') {
+    ++begin_;
+    ++consumed_;
+  }
+}
+
+std::string_view TextFileReader::ReadLine() {
+  // The common case first: the line lies whole in the buffer.
+  if (!afterCr_ && begin_ < end_) {
+    const char* data = buffer_.data() + begin_;
+    if (const void* cr = std::memchr(data, '\r', end_ - begin_)) {
+      const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+      begin_ += length + 1;
+      consumed_ += length + 1;
+      SkipLineFeedAfterCr();
+      return {data, length};
+    }
+  }
+  return ReadSpanningLine();
+}
+
+std::string_view TextFileReader::ReadSpanningLine() {
+  longLine_.clear();
+  while (HasInput()) {
+    const char* data = buffer_.data() + begin_;
+    const std::size_t available = end_ - begin_;
+    const void* cr = std::memchr(data, '\r', available);
+    const std::size_t length =
+        cr == nullptr ? available : static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+    longLine_.append(data, length);
+    if (cr == nullptr) {
+      begin_ = end_;
+      consumed_ += length;
+      continue;
+    }
+    begin_ += length + 1;
+    consumed_ += length + 1;
+    SkipLineFeedAfterCr();
+    break;
+  }
+  return longLine_;
+}
+
+TextFileWriter::TextFileWriter(const std::string& path, Mode mode) : path_(path) {
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::kCreateNew ? O_EXCL : O_TRUNC);
+  fd_ = ::open(path.c_str(), flags, 0666);
+  if (fd_ < 0) ThrowFileError(path, errno);
+  buffer_.resize(kBufferSize);
+}
+
+TextFileWriter::~TextFileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void TextFileWriter::WriteLine(std::string_view line) {
+  if (line.size() + kLineEnd.size() <= buffer_.size() - used_) {
+    // The common short line: one copy into the buffer.
+    std::memcpy(buffer_.data() + used_, line.data(), line.size());
+    std::memcpy(buffer_.data() + used_ + line.size(), kLineEnd.data(), kLineEnd.size());
+    used_ += line.size() + kLineEnd.size();
+    return;
+  }
+  WriteRaw(line);
+  WriteRaw(kLineEnd);
+}
+
+void TextFileWriter::WriteRaw(std::string_view bytes) {
+  if (bytes.size() > buffer_.size() - used_) Flush();
+  if (bytes.size() >= buffer_.size()) {
+    WriteAll(bytes.data(), bytes.size());
+    return;
+  }
+  std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
+}
+
+void TextFileWriter::Close() {
+  if (fd_ < 0) return;
+  Flush();
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) ThrowFileError(path_, errno);
+}
+
+void TextFileWriter::Flush() {
+  WriteAll(buffer_.data(), used_);
+  used_ = 0;
+}
+
+void TextFileWriter::WriteAll(const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd_, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileError(path_, errno);
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+}  // namespace kestro

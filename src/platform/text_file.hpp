@@ -1,0 +1,87 @@
+// Line-by-line text files with the program's line rules.
+//
+// Reading: a line ends at CR, and an LF right after that CR belongs to the same line end;
+// any other LF is an ordinary byte. The input ends at its physical end or at its first
+// 0x1A. A read at the end of input yields an empty line. Writing: every line is followed
+// by CR LF. Both stream through a fixed buffer, so memory stays bounded by the longest line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestro {
+
+class TextFileReader {
+ public:
+  // Opens `path` for reading; throws FileError when it cannot.
+  explicit TextFileReader(const std::string& path);
+  ~TextFileReader();
+  TextFileReader(const TextFileReader&) = delete;
+  TextFileReader& operator=(const TextFileReader&) = delete;
+
+  // The next line without its line end; "" once the input is exhausted. The view stays
+  // valid until the next read.
+  [[nodiscard]] std::string_view ReadLine();
+  // True when no byte is left before the end of input.
+  [[nodiscard]] bool AtEnd() { return !(begin_ < end_ && !afterCr_) && !HasInput(); }
+
+  // How far reading has come, for progress displays.
+  [[nodiscard]] std::uint64_t BytesConsumed() const noexcept { return consumed_; }
+  [[nodiscard]] std::uint64_t FileSize() const noexcept { return fileSize_; }
+
+  void Close() noexcept;
+
+ private:
+  // Makes unread input available in the buffer; false at the end of input.
+  bool HasInput();
+  // Reads the next block of the file into the buffer; false at the end of input.
+  bool Refill();
+  // Passes over an LF that directly follows the CR just read.
+  void SkipLineFeedAfterCr();
+  // ReadLine for a line that does not end within the buffer as loaded.
+  std::string_view ReadSpanningLine();
+
+  std::string path_;
+  int fd_ = -1;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool finished_ = false;  // the physical end or a 0x1A has been met
+  bool afterCr_ = false;   // the last line ended at a CR, so an LF next belongs to it
+  std::string longLine_;   // a line that spans buffer loads
+  std::uint64_t consumed_ = 0;
+  std::uint64_t fileSize_ = 0;
+};
+
+class TextFileWriter {
+ public:
+  enum class Mode { kCreateNew, kReplace };
+
+  // Creates `path` empty: kCreateNew fails when a file is already there, kReplace
+  // overwrites it. Throws FileError when it cannot.
+  TextFileWriter(const std::string& path, Mode mode);
+  // Closes without reporting errors; call Close() to learn of them.
+  ~TextFileWriter();
+  TextFileWriter(const TextFileWriter&) = delete;
+  TextFileWriter& operator=(const TextFileWriter&) = delete;
+
+  // Writes `line` followed by CR LF.
+  void WriteLine(std::string_view line);
+  // Writes bytes as they are.
+  void WriteRaw(std::string_view bytes);
+  // Flushes and closes; throws FileError on a failed write.
+  void Close();
+
+ private:
+  void Flush();
+  void WriteAll(const char* data, std::size_t size);
+
+  std::string path_;
+  int fd_ = -1;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace kestro

@@ -1,0 +1,94 @@
+#include "shell/option_keys.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+#include "text/strings.hpp"
+
+namespace kestro {
+namespace {
+
+using O = ProcessingOptions;
+constexpr std::string_view kSettings = "Settings";
+constexpr std::string_view kParameters = "Parameters";
+
+const OptionKey kOptionKeys[] = {
+    {kSettings, "LineAddSpaceAfterDelimiters", &O::cbLineAddSpaceAfterDelimiters, {}},
+    {kSettings, "Delimiters", &O::edDelimiters, {}},
+    {kSettings, "DelimitersFix", &O::edDelimitersFix, {}},
+    {kSettings, "ExcludeFix", &O::edExcludeFix, {}},
+    {kSettings, "UseExclude", &O::cbUseExclude, {}},
+    {kSettings, "LineCutEqual", &O::cbLineCutEqual, {}},
+    {kSettings, "LineAnalySym", &O::cbLineAnalySym, {}},
+    {kSettings, "LineReCut", &O::cbLineReCut, {}},
+    {kSettings, "FromTextEnd", &O::cbFromTextEnd, {}},
+    {kSettings, "TAGtest", &O::cbTAGtest, {}},
+    {kSettings, "FirstNumber", &O::cbFirstNumber, {}},
+    {kSettings, "DeltaSym", &O::seDeltaSym, IntRange{0, 10}},
+    {kSettings, "SubLineCount", &O::sedSubLineCount, IntRange{1, 7}},
+    {kSettings, "SubLineLength", &O::sedSubLineLength, IntRange{1, 100}},
+    {kSettings, "SubtitleFullLength", &O::SubtitleFullLength, {}},
+    {kSettings, "BreakMode", &O::BreakMode, {}},
+    {kParameters, "SaveLastOpenFileString", &O::SaveLastOpenFileString, {}},
+    {kParameters, "WideLetters", &O::WideLetters, {}},
+    {kParameters, "WriteLogOnSetLength", &O::WriteLogOnSetLength, {}},
+    {kParameters, "CheckFirslLastNumberInSubLine", &O::CheckFirslLastNumberInSubLine, {}},
+    {kParameters, "CaseCorrection", &O::CaseCorrection, {}},
+    {kParameters, "DeltaNumCorrection", &O::DeltaNumCorrection, {}},
+    {kParameters, "CheckPixelTextWidthMax", &O::CheckPixelTextWidthMax, {}},
+    {kParameters, "PixelTextWidthMax", &O::PixelTextWidthMax, {}},
+    {kParameters, "CheckLineLengthDisbalance", &O::CheckLineLengthDisbalance, {}},
+    {kParameters, "LineLengthDisbalance", &O::LineLengthDisbalance, {}},
+    {kParameters, "DisbalanceExcludeDialog", &O::DisbalanceExcludeDialog, {}},
+    {kParameters, "CheckSubCntLinesMoreThatTruncCntSymbols",
+     &O::CheckSubCntLinesMoreThatTruncCntSymbols,
+     {}},
+    {kParameters, "ChangeApostroph", &O::ChangeApostroph, {}},
+    {kParameters, "FixDelimitersMode", &O::FixDelimitersMode, {}},
+    {kParameters, "ChangeYo", &O::ChangeYo, {}},
+};
+
+}  // namespace
+
+std::span<const OptionKey> OptionKeys() { return kOptionKeys; }
+
+const OptionKey* FindOptionKey(std::string_view name) {
+  const std::string folded = FoldCase(name);
+  for (const OptionKey& key : OptionKeys()) {
+    if (FoldCase(key.name) == folded) return &key;
+  }
+  return nullptr;
+}
+
+std::optional<int> ParseDecimal(std::string_view text) {
+  // from_chars takes "-" but not "+"; one sign of either kind is allowed.
+  const bool plus = !text.empty() && text.front() == '+';
+  if (plus) text.remove_prefix(1);
+  const std::string_view digits = !plus && !text.empty() && text.front() == '-' ? text.substr(1)
+                                                                                 : text;
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), IsDigit)) return std::nullopt;
+  int value = 0;
+  if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()) {
+    return std::nullopt;  // out of range
+  }
+  return value;
+}
+
+bool SetOptionValue(ProcessingOptions& options, const OptionKey& key, std::string_view value) {
+  if (const auto* text = std::get_if<std::string ProcessingOptions::*>(&key.field)) {
+    options.**text = std::string(value);
+    return true;
+  }
+  const std::optional<int> number = ParseDecimal(value);
+  if (!number) return false;
+  if (const auto* flag = std::get_if<bool ProcessingOptions::*>(&key.field)) {
+    options.**flag = *number != 0;
+    return true;
+  }
+  int result = *number;
+  if (key.spinRange) result = std::clamp(result, key.spinRange->min, key.spinRange->max);
+  options.*std::get<int ProcessingOptions::*>(key.field) = result;
+  return true;
+}
+
+}  // namespace kestro

@@ -1,0 +1,44 @@
+// The settings keys of the processing options: which field each key names, its section of
+// the settings file, its kind and, for spin edits, the range a loaded value is brought into.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "operations/processing_options.hpp"
+
+namespace kestro {
+
+struct IntRange {
+  int min;
+  int max;
+};
+
+struct OptionKey {
+  std::string_view section;  // "Settings" or "Parameters"
+  std::string_view name;     // "SubLineLength"
+  std::variant<bool ProcessingOptions::*, int ProcessingOptions::*,
+               std::string ProcessingOptions::*>
+      field;
+  std::optional<IntRange> spinRange;  // set for the values shown in spin edits
+};
+
+// Every key that names a field of ProcessingOptions, plus "ChangeYo", which the settings
+// file keeps under "Parameters".
+[[nodiscard]] std::span<const OptionKey> OptionKeys();
+
+// The key named `name`, compared without regard to letter case; nullptr when none is.
+[[nodiscard]] const OptionKey* FindOptionKey(std::string_view name);
+
+// A decimal integer: optional sign, digits, within 32-bit signed range, nothing else.
+[[nodiscard]] std::optional<int> ParseDecimal(std::string_view text);
+
+// Sets the field of `key` from `value`: booleans and integers from a decimal integer (any
+// integer but 0 is true; spin-edit values brought into range), texts as they stand
+// (Windows-1251 bytes). False, with `options` unchanged, when the value is malformed.
+bool SetOptionValue(ProcessingOptions& options, const OptionKey& key, std::string_view value);
+
+}  // namespace kestro

@@ -1,0 +1,298 @@
+#include "text/strings.hpp"
+
+#include <array>
+#include <climits>
+#include <cstdint>
+
+namespace kestro {
+namespace {
+
+using Byte = unsigned char;
+
+constexpr Byte kSmallYo = 0xB8;
+constexpr Byte kCapitalYo = 0xA8;
+constexpr Byte kSmallYe = 0xE5;
+
+constexpr Byte AsByte(char c) { return static_cast<Byte>(c); }
+constexpr char AsChar(Byte b) { return static_cast<char>(b); }
+
+constexpr Byte LowerByte(Byte b) {
+  if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDF)) return static_cast<Byte>(b + 0x20);
+  if (b == kCapitalYo) return kSmallYo;
+  return b;
+}
+
+// FoldCase of every byte, built once.
+constexpr std::array<Byte, 256> MakeFoldTable() {
+  std::array<Byte, 256> table{};
+  for (int i = 0; i < 256; ++i) {
+    const Byte lowered = LowerByte(static_cast<Byte>(i));
+    table[i] = lowered == kSmallYo ? kSmallYe : lowered;
+  }
+  return table;
+}
+constexpr std::array<Byte, 256> kFold = MakeFoldTable();
+
+char FoldChar(char c) { return AsChar(kFold[AsByte(c)]); }
+
+// The characters of `s` that stand at 1-based positions index.., at most count of them.
+std::string_view SubView(std::string_view s, int index, int count) {
+  if (s.empty() || count <= 0) return {};
+  const std::size_t start = index < 1 ? 0 : static_cast<std::size_t>(index) - 1;
+  if (start >= s.size()) return {};
+  return s.substr(start, static_cast<std::size_t>(count));
+}
+
+int ToPosition(std::size_t found) {
+  return found == std::string_view::npos ? 0 : static_cast<int>(found) + 1;
+}
+
+bool IsSmallOrDigit(Byte b) {
+  return IsLatinSmall(AsChar(b)) || IsCyrillicSmall(AsChar(b)) || IsDigit(AsChar(b));
+}
+
+bool IsJoiner(Byte b) { return b == '\'' || b == '"' || b == '=' || b == '-'; }
+
+bool IsHexDigit(char c) {
+  return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+int HexValue(char c) {
+  if (IsDigit(c)) return c - '0';
+  return (c | 0x20) - 'a' + 10;
+}
+
+}  // namespace
+
+std::string SubText(std::string_view s, int index, int count) {
+  return std::string(SubView(s, index, count));
+}
+
+int FindText(std::string_view sub, std::string_view s) {
+  if (sub.empty() || s.empty()) return 0;
+  return ToPosition(s.find(sub));
+}
+
+bool IsLatinCapital(char c) { return AsByte(c) >= 'A' && AsByte(c) <= 'Z'; }
+bool IsLatinSmall(char c) { return AsByte(c) >= 'a' && AsByte(c) <= 'z'; }
+bool IsCyrillicCapital(char c) {
+  return (AsByte(c) >= 0xC0 && AsByte(c) <= 0xDF) || AsByte(c) == kCapitalYo;
+}
+bool IsCyrillicSmall(char c) { return AsByte(c) >= 0xE0 || AsByte(c) == kSmallYo; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+char LowerChar1251(char c) { return AsChar(LowerByte(AsByte(c))); }
+
+std::string FoldCase(std::string_view s) {
+  std::string folded(s);
+  for (char& c : folded) c = FoldChar(c);
+  return folded;
+}
+
+bool CountLetterCases(std::string_view s, LetterCounts& counts) {
+  counts = LetterCounts{};
+  for (const char c : s) {
+    if (IsLatinCapital(c)) {
+      ++counts.upperLatin;
+    } else if (IsLatinSmall(c)) {
+      ++counts.lowerLatin;
+    } else if (IsCyrillicCapital(c)) {
+      ++counts.upperCyrillic;
+    } else if (IsCyrillicSmall(c)) {
+      ++counts.lowerCyrillic;
+    } else {
+      ++counts.other;
+    }
+  }
+  return counts.upperLatin > counts.lowerLatin || counts.upperCyrillic > counts.lowerCyrillic;
+}
+
+bool LowerCapitalsAfterJoiners(std::string& s) {
+  // Each test reads the bytes before i; walking from the end, those are still unchanged,
+  // so the tests see the text as it was without a copy.
+  bool changed = false;
+  for (std::size_t i = s.size(); i-- > 2;) {
+    const char c = s[i];
+    if ((IsLatinCapital(c) || IsCyrillicCapital(c)) && IsJoiner(AsByte(s[i - 1])) &&
+        IsSmallOrDigit(AsByte(s[i - 2]))) {
+      s[i] = LowerChar1251(c);
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+std::string TextBeforeChar(std::string_view s, char c) {
+  return std::string(s.substr(0, s.find(c)));
+}
+
+std::string TextAfterChar(std::string_view s, char c) {
+  const std::size_t at = s.find(c);
+  return at == std::string_view::npos ? std::string() : std::string(s.substr(at + 1));
+}
+
+std::string TextBeforeLastChar(std::string_view s, char c) {
+  const std::size_t at = s.rfind(c);
+  return at == std::string_view::npos ? std::string() : std::string(s.substr(0, at));
+}
+
+std::string TextAfterLastChar(std::string_view s, char c) {
+  const std::size_t at = s.rfind(c);
+  return at == std::string_view::npos ? std::string(s) : std::string(s.substr(at + 1));
+}
+
+std::string TrimChar(std::string_view s, char c) {
+  const std::size_t first = s.find_first_not_of(c);
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = s.find_last_not_of(c);
+  return std::string(s.substr(first, last - first + 1));
+}
+
+std::string CollapseCharRuns(std::string_view s, char c) {
+  std::string result;
+  result.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == c && i > 0 && s[i - 1] == c) continue;
+    result.push_back(s[i]);
+  }
+  return result;
+}
+
+std::string CollapseSpaces(std::string_view s) { return CollapseCharRuns(s, ' '); }
+
+std::string RemoveChar(std::string_view s, char c) {
+  std::string result;
+  result.reserve(s.size());
+  for (const char b : s) {
+    if (b != c) result.push_back(b);
+  }
+  return result;
+}
+
+std::string ReplaceChar(char oldChar, char newChar, std::string_view s) {
+  std::string result(s);
+  for (char& b : result) {
+    if (b == oldChar) b = newChar;
+  }
+  return result;
+}
+
+std::string ReplaceText(std::string_view pattern, std::string_view replacement,
+                        std::string_view s, bool ignoreCase) {
+  if (pattern.empty() || s.empty()) return std::string(s);
+  // Folding keeps every position, so matches found in the folded texts are copied from `s`.
+  std::string foldedText;
+  std::string foldedPattern;
+  std::string_view haystack = s;
+  std::string_view needle = pattern;
+  if (ignoreCase) {
+    foldedText = FoldCase(s);
+    foldedPattern = FoldCase(pattern);
+    haystack = foldedText;
+    needle = foldedPattern;
+  }
+  std::size_t found = haystack.find(needle);
+  if (found == std::string_view::npos) return std::string(s);
+  std::string result;
+  result.reserve(s.size());
+  std::size_t copied = 0;
+  while (found != std::string_view::npos) {
+    result.append(s.substr(copied, found - copied));
+    result.append(replacement);
+    copied = found + needle.size();
+    found = haystack.find(needle, copied);
+  }
+  result.append(s.substr(copied));
+  return result;
+}
+
+int PosNoCase(std::string_view sub, std::string_view s) {
+  return FindText(FoldCase(sub), FoldCase(s));
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+  if (prefix.empty() || prefix.size() > s.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (FoldChar(s[i]) != FoldChar(prefix[i])) return false;
+  }
+  return true;
+}
+
+std::string JoinLines(const std::vector<std::string>& list, std::string_view separator) {
+  std::size_t size = 0;
+  for (const std::string& item : list) size += item.size() + separator.size();
+  std::string result;
+  result.reserve(size);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i > 0) result.append(separator);
+    result.append(list[i]);
+  }
+  return result;
+}
+
+std::string JoinPath(std::string_view dir, std::string_view name) {
+  std::string result(dir);
+  if (dir.empty() || dir.back() != kPathSeparator) result.push_back(kPathSeparator);
+  result.append(name);
+  return result;
+}
+
+std::string ExtractExt(std::string_view path) {
+  if (path.size() <= 4) return {};
+  return TextAfterLastChar(path, '.');
+}
+
+std::string ReplaceFileExt(std::string_view path, std::string_view ext, int mode) {
+  if (path.size() <= 4) return {};
+  const std::size_t dot = path.rfind('.');
+  std::string result(dot == std::string_view::npos ? std::string_view() : path.substr(0, dot));
+  if (mode == 3) {
+    if (!ext.empty()) result.append(ext.substr(1));
+  } else {
+    result.push_back('.');
+    result.append(ext);
+  }
+  return result;
+}
+
+bool IsInteger(std::string_view s) {
+  const std::size_t start = s.find_first_not_of(' ');
+  if (start == std::string_view::npos) return false;
+  s.remove_prefix(start);
+  if (s.front() == '$') {
+    s.remove_prefix(1);
+    if (s.empty()) return false;
+    std::uint64_t value = 0;
+    for (const char c : s) {
+      if (!IsHexDigit(c)) return false;
+      value = value * 16 + static_cast<std::uint64_t>(HexValue(c));
+      if (value > 0xFFFFFFFFu) return false;
+    }
+    return true;
+  }
+  bool negative = false;
+  if (s.front() == '+' || s.front() == '-') {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  if (s.empty()) return false;
+  const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
+  std::uint64_t value = 0;
+  for (const char c : s) {
+    if (!IsDigit(c)) return false;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > limit) return false;
+  }
+  return true;
+}
+
+int CeilDiv(int a, int b) {
+  if (b == 0) return 0;
+  const std::int64_t wideA = a;
+  const std::int64_t wideB = b;
+  std::int64_t quotient = wideA / wideB;
+  if (quotient * wideB != wideA && ((wideA < 0) == (wideB < 0))) ++quotient;
+  return quotient > INT_MAX ? INT_MAX : static_cast<int>(quotient);
+}
+
+}  // namespace kestro

@@ -1,0 +1,20 @@
+// The inline style tags of subtitle lines.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace kestro {
+
+// The six style tags. Most callers find them without regard to letter case (FoldCase).
+inline constexpr std::array<std::string_view, 6> StyleTags = {"<i>", "</i>", "<b>",
+                                                              "</b>", "{y:i}", "{y:b}"};
+
+// `s` without leading and trailing runs of `c`, where an angle-bracket tag at either end
+// stays at the very end and the runs of `c` just inside it go too:
+// TrimInsideTags("  <i> текст </i>  ", ' ') == "<i>текст</i>". Tags are matched byte for
+// byte in lower or upper case; brace tags are not known here. Never adds a byte.
+[[nodiscard]] std::string TrimInsideTags(std::string_view s, char c);
+
+}  // namespace kestro

@@ -1,0 +1,77 @@
+#include "platform/file_system.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "support/temp_folder.hpp"
+
+namespace kestro {
+namespace {
+
+using testing::TempFolder;
+using testing::WriteFile;
+
+TEST(MatchesMaskTest, WildcardsWithoutRegardToCase) {
+  struct Case {
+    const char* name;
+    const char* mask;
+    bool expected;
+  } cases[] = {
+      {"film.txt", "*.txt", true},   {"FILM.TXT", "*.txt", true},  {"film.tx", "*.txt", false},
+      {"film.txt", "*.tx", false},   {"a.txt", "?.txt", true},     {"ab.txt", "?.txt", false},
+      {"film.txt", "*", true},       {"", "*", true},              {"", "?", false},
+      {"a.b.c", "*.c", true},        {"abcabc", "*abc", true},     {"aaa", "a*a*a*", true},
+      {"\xA8\xCB\xCA\xC0.txt", "\xB8\xEB\xEA\xE0.*", true},  // ЁЛКА matches ёлка
+      {"film.out", "film.out", true}, {"film.out", "film.ou", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MatchesMask(c.name, c.mask), c.expected) << c.name << " ~ " << c.mask;
+  }
+}
+
+TEST(FileExistsTest, FilesButNotFolders) {
+  TempFolder folder;
+  WriteFile(folder / "a.txt", "x");
+  ::mkdir((folder / "sub.txt").c_str(), 0755);
+  EXPECT_TRUE(FileExists(folder / "a.txt"));
+  EXPECT_FALSE(FileExists(folder / "b.txt"));
+  EXPECT_FALSE(FileExists(folder / "sub.txt"));
+  EXPECT_FALSE(FileExists(""));
+}
+
+TEST(FileExistsTest, WildcardPathsAskTheFirstListedEntry) {
+  TempFolder folder;
+  EXPECT_FALSE(FileExists(folder / "*.out"));
+  WriteFile(folder / "b.out", "x");
+  EXPECT_TRUE(FileExists(folder / "*.out"));
+  EXPECT_TRUE(FileExists(folder / "*.OUT"));
+  ::mkdir((folder / "a.out").c_str(), 0755);  // listed before b.out
+  EXPECT_FALSE(FileExists(folder / "*.out"));
+  EXPECT_FALSE(FileExists(folder / "missing/*.out"));
+}
+
+TEST(ListMatchingEntriesTest, SortedByteOrderWithoutDotEntries) {
+  TempFolder folder;
+  for (const char* name : {"b.txt", "A.TXT", "c.tx", "\xC0.txt", "a.txt"}) {
+    WriteFile(folder / name, "");
+  }
+  const auto entries = ListMatchingEntries(folder / "*.txt");
+  std::vector<std::string> names;
+  for (const auto& entry : entries) names.push_back(entry.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"A.TXT", "a.txt", "b.txt", "\xC0.txt"}));
+  EXPECT_TRUE(ListMatchingEntries(folder / "*.srt").empty());
+}
+
+TEST(RemoveFileTest, DeletesOneFileAndNeverExpandsWildcards) {
+  TempFolder folder;
+  WriteFile(folder / "a.len", "x");
+  EXPECT_FALSE(RemoveFile(folder / "*.len"));
+  EXPECT_TRUE(testing::Exists(folder / "a.len"));
+  EXPECT_TRUE(RemoveFile(folder / "a.len"));
+  EXPECT_FALSE(testing::Exists(folder / "a.len"));
+  EXPECT_FALSE(RemoveFile(folder / "a.len"));
+  EXPECT_FALSE(RemoveFile(""));
+}
+
+}  // namespace
+}  // namespace kestro

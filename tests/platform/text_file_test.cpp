@@ -1,0 +1,144 @@
+#include "platform/text_file.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/file_error.hpp"
+#include "support/temp_folder.hpp"
+
+namespace kestro {
+namespace {
+
+using namespace std::string_literals;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+// The lines the plain loop sees: read first, test for the end afterwards.
+std::vector<std::string> ReadAllLines(const std::string& path) {
+  TextFileReader reader(path);
+  std::vector<std::string> lines;
+  do {
+    lines.emplace_back(reader.ReadLine());
+  } while (!reader.AtEnd());
+  return lines;
+}
+
+TEST(TextFileReaderTest, SplitsByTheLineRules) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {""}},                                  // an empty file reads as one empty line
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\r\nb", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},                      // a lone CR ends a line too
+      {"a\nb\nc\n", {"a\nb\nc\n"}},                // LF-only files are one line
+      {"a\n\r\nb", {"a\n", "b"}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"a\r\n\nb", {"a", "\nb"}},                  // only the LF right after the CR is taken
+      {"\r\n", {""}},
+      {"\r\n\r\n", {"", ""}},
+      {"a\x1A" "b\r\nc", {"a"}},                   // 0x1A ends the input
+      {"\x1A" "abc", {""}},
+      {"\x1A\x1A", {""}},
+      {"a\r\x1A\nb", {"a"}},
+      {"\0\0\0"s, {"\0\0\0"s}},
+      {"\xFF\r\n\x98", {"\xFF", "\x98"}},
+  };
+  TempFolder folder;
+  for (const Case& c : cases) {
+    const std::string path = folder / "in.txt";
+    WriteFile(path, c.bytes);
+    EXPECT_EQ(ReadAllLines(path), c.lines) << "input bytes: " << c.bytes;
+  }
+}
+
+TEST(TextFileReaderTest, ReadAtTheEndYieldsEmptyLines) {
+  TempFolder folder;
+  WriteFile(folder / "in.txt", "x\r\n");
+  TextFileReader reader(folder / "in.txt");
+  EXPECT_EQ(reader.ReadLine(), "x");
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_EQ(reader.ReadLine(), "");
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_EQ(reader.ReadLine(), "");
+}
+
+// CR and LF that straddle the reader's buffer, and a line longer than the buffer.
+TEST(TextFileReaderTest, LineEndsAcrossBufferBoundaries) {
+  TempFolder folder;
+  const std::size_t buffer = std::size_t{1} << 20;  // a multiple of the reader's loads
+  for (const std::size_t crAt : {buffer - 2, buffer - 1, buffer, buffer + 1}) {
+    std::string bytes(crAt, 'a');
+    bytes += "\r\nb\r\n";
+    WriteFile(folder / "in.txt", bytes);
+    const auto lines = ReadAllLines(folder / "in.txt");
+    ASSERT_EQ(lines.size(), 2u) << crAt;
+    EXPECT_EQ(lines[0].size(), crAt);
+    EXPECT_EQ(lines[1], "b");
+  }
+  std::string huge(3 * buffer + 17, 'w');
+  huge[buffer + 5] = '\n';
+  WriteFile(folder / "in.txt", huge);
+  EXPECT_EQ(ReadAllLines(folder / "in.txt"), std::vector<std::string>{huge});
+}
+
+TEST(TextFileReaderTest, MissingFileThrowsWithTheSystemText) {
+  TempFolder folder;
+  try {
+    TextFileReader reader(folder / "missing.txt");
+    FAIL() << "no error";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.path(), folder / "missing.txt");
+    EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos);
+  }
+}
+
+TEST(TextFileReaderTest, FolderFailsOnRead) {
+  TempFolder folder;
+  TextFileReader reader(folder.path());
+  EXPECT_THROW((void)reader.ReadLine(), FileError);
+}
+
+TEST(TextFileWriterTest, EndsEveryLineWithCrLf) {
+  TempFolder folder;
+  TextFileWriter writer(folder / "out.txt", TextFileWriter::Mode::kCreateNew);
+  writer.WriteLine("a");
+  writer.WriteLine("");
+  writer.WriteLine("b\nc\0"s);
+  writer.WriteLine(std::string(3 << 20, 'z'));  // larger than the buffer
+  writer.Close();
+  EXPECT_EQ(ReadFile(folder / "out.txt"), "a\r\n\r\nb\nc\0\r\n"s + std::string(3 << 20, 'z') + "\r\n");
+}
+
+TEST(TextFileWriterTest, CreateNewRefusesAnExistingFileAndReplaceOverwrites) {
+  TempFolder folder;
+  WriteFile(folder / "out.txt", "keep");
+  EXPECT_THROW(TextFileWriter(folder / "out.txt", TextFileWriter::Mode::kCreateNew), FileError);
+  EXPECT_EQ(ReadFile(folder / "out.txt"), "keep");
+  TextFileWriter writer(folder / "out.txt", TextFileWriter::Mode::kReplace);
+  writer.WriteLine("new");
+  writer.Close();
+  EXPECT_EQ(ReadFile(folder / "out.txt"), "new\r\n");
+}
+
+TEST(TextFileWriterTest, WriteErrorsAreReported) {
+  // /dev/full takes the open and fails every write with "No space left on device".
+  struct stat info {};
+  if (::stat("/dev/full", &info) != 0) GTEST_SKIP() << "no /dev/full here";
+  TextFileWriter writer("/dev/full", TextFileWriter::Mode::kReplace);
+  writer.WriteLine("x");
+  try {
+    writer.Close();
+    FAIL() << "no error";
+  } catch (const FileError& error) {
+    EXPECT_NE(std::string(error.what()).find("No space left on device"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace kestro

@@ -1,0 +1,41 @@
+// An operation host that records what an operation did to the window, in order.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "operations/frame.hpp"
+
+namespace kestro::testing {
+
+class RecordingHost final : public OperationHost {
+ public:
+  void ShowMessage(std::string_view text) override { Record("message", text); }
+  void SetBusy(bool busy) override { Record("busy", busy ? "on" : "off"); }
+  void Yield(std::uint64_t, std::uint64_t) override { ++yields; }
+  void SetStatusText(std::string_view text) override { Record("status", text); }
+  void SelectOutExt(std::string_view mask) override { Record("select", mask); }
+  void SetCurrentExtension(std::string_view extension) override {
+    Record("extension", extension);
+  }
+
+  // The messages alone, in order.
+  [[nodiscard]] std::vector<std::string> Messages() const {
+    std::vector<std::string> messages;
+    for (const std::string& event : events) {
+      if (event.rfind("message: ", 0) == 0) messages.push_back(event.substr(9));
+    }
+    return messages;
+  }
+
+  std::vector<std::string> events;  // "kind: text"
+  int yields = 0;
+
+ private:
+  void Record(std::string_view kind, std::string_view text) {
+    events.push_back(std::string(kind) + ": " + std::string(text));
+  }
+};
+
+}  // namespace kestro::testing

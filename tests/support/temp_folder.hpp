@@ -1,0 +1,29 @@
+// A fresh folder for one test, removed with everything in it afterwards, and small helpers
+// to write and read fixture files byte for byte.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kestro::testing {
+
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  [[nodiscard]] const std::string& path() const { return path_; }
+  // The path of `name` inside the folder.
+  [[nodiscard]] std::string operator/(std::string_view name) const;
+
+ private:
+  std::string path_;
+};
+
+void WriteFile(const std::string& path, std::string_view bytes);
+[[nodiscard]] std::string ReadFile(const std::string& path);
+[[nodiscard]] bool Exists(const std::string& path);
+
+}  // namespace kestro::testing
