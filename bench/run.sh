@@ -14,27 +14,34 @@ trap 'rm -rf "$work"' EXIT
 
 # Median wall seconds and peak memory (KiB) of a command over $runs runs.
 measure() {
-  local times=() peak=0 out
+  local times=() peak=0 begin finish memory
   for ((i = 0; i < runs; i++)); do
     rm -f "$work"/*.out
-    out=$( { /usr/bin/time -f '%e %M' "$@" >/dev/null; } 2>&1 | tail -n 1 )
-    times+=("${out% *}")
-    (( ${out#* } > peak )) && peak=${out#* }
+    begin=$(date +%s%N)
+    /usr/bin/time -f '%M' -o "$work/memory" "$@" >/dev/null
+    finish=$(date +%s%N)
+    times+=("$(( finish - begin ))")
+    memory=$(tail -n 1 "$work/memory")
+    (( memory > peak )) && peak=$memory
   done
-  printf '%s %s\n' "$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p")" "$peak"
+  local median
+  median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p")
+  printf '%s %s\n' "$(awk -v ns="$median" 'BEGIN { printf "%.4f", ns / 1e9 }')" "$peak"
 }
 
 row() {  # name input seconds peak reference-seconds
   local mb
   mb=$(du -m "$2" | cut -f1)
   awk -v n="$1" -v f="$(basename "$2")" -v s="$3" -v p="$4" -v r="$5" -v mb="$mb" 'BEGIN {
-    printf "%-22s %-10s %8.3f s %9.1f MB/s %8.1f MiB  x%.2f\n", n, f, s, (s > 0 ? mb / s : 0), p / 1024, (r > 0 ? s / r : 0) }'
+    printf "%-18s %-10s %8.4f s %9.1f MB/s %8.1f MiB  x%.2f\n", n, f, s, (s > 0 ? mb / s : 0), p / 1024, (r > 0 ? s / r : 0) }'
 }
 
-echo "command                input       median        speed        peak   ratio to cp"
+echo "command            input        median        speed        peak   ratio to cp"
 for input in "$work/subs.txt" "$work/line.txt"; do
   read -r cp_s cp_m < <(measure cp "$input" "$work/copy.out")
+  read -r cat_s cat_m < <(measure sh -c 'cat "$1" > "$2"' sh "$input" "$work/cat.out")
   read -r fr_s fr_m < <(measure "$bin/kestro-bench-frame" "$input" "$work/frame.out")
   row "cp" "$input" "$cp_s" "$cp_m" "$cp_s"
+  row "cat" "$input" "$cat_s" "$cat_m" "$cp_s"
   row "frame line loop" "$input" "$fr_s" "$fr_m" "$cp_s"
 done

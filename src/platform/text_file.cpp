@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -15,6 +16,7 @@ namespace {
 constexpr std::size_t kBufferSize = std::size_t{1} << 18;
 constexpr char kEndOfInput = 0x1A;
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::uint64_t kLongLineReserve = std::uint64_t{64} << 20;
 
 }  // namespace
 
@@ -93,6 +95,12 @@ std::string_view TextFileReader::ReadLine() {
 
 std::string_view TextFileReader::ReadSpanningLine() {
   longLine_.clear();
+  // The line cannot be longer than what is left of the file. Reserving that much at once,
+  // up to a cap, spares a long line the copies and fresh pages of repeated growth; pages
+  // that stay unused are never touched, so they cost address space, not memory.
+  if (fileSize_ > consumed_) {
+    longLine_.reserve(static_cast<std::size_t>(std::min(fileSize_ - consumed_, kLongLineReserve)));
+  }
   while (HasInput()) {
     const char* data = buffer_.data() + begin_;
     const std::size_t available = end_ - begin_;
