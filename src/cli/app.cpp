@@ -17,7 +17,6 @@ void PrintHelp(std::ostream& out) {
       << "Prepares Russian subtitle text files (Windows-1251). Every command writes a new\n"
       << "file beside its input and never changes the input.\n\n"
       << "Commands:\n";
-  if (Commands().empty()) out << "  (none yet)\n";
   for (const Command& command : Commands()) {
     out << "  " << command.synopsis << "\n      " << command.summary << "\n";
   }

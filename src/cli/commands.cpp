@@ -1,10 +1,20 @@
 #include "cli/commands.hpp"
 
-namespace kestro::cli {
+#include "cli/operation_commands.hpp"
 
-std::span<const Command> Commands() {
-  // The subtitle operations and conversions register here as they arrive.
-  return {};
-}
+namespace kestro::cli {
+namespace {
+
+const Command kCommands[] = {
+    {"fix-delimiters", "fix-delimiters PATH",
+     "put the spaces around the delimiters (DelimitersFix) right; log in PATH.fix",
+     FixDelimitersCommand},
+    {"to-one-line", "to-one-line PATH",
+     "join every paragraph into one line; log long lines in PATH.full", ToOneLineCommand},
+};
+
+}  // namespace
+
+std::span<const Command> Commands() { return kCommands; }
 
 }  // namespace kestro::cli

@@ -87,6 +87,11 @@ class OperationContext {
   void WriteLine(std::string_view line) {
     if (output_ != nullptr) output_->WriteLine(line);
   }
+  // Writes part of a line, for lines built piece by piece; EndLine() ends the line.
+  void Write(std::string_view part) {
+    if (output_ != nullptr) output_->WriteRaw(part);
+  }
+  void EndLine() { WriteLine({}); }
   void Yield() { host_.Yield(input_.BytesConsumed(), input_.FileSize()); }
 
  private:

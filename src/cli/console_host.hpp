@@ -1,0 +1,33 @@
+// The operation host of the command line: messages on stderr, the last status text kept
+// for the end, every window action without a window a no-op.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "operations/frame.hpp"
+
+namespace kestro::cli {
+
+class ConsoleHost final : public OperationHost {
+ public:
+  explicit ConsoleHost(std::ostream& messages) : messages_(messages) {}
+
+  // One line holding exactly the message text.
+  void ShowMessage(std::string_view text) override { messages_ << text << '\n' << std::flush; }
+  void SetBusy(bool) override {}
+  void Yield(std::uint64_t, std::uint64_t) override {}
+  void SetStatusText(std::string_view text) override { status_ = std::string(text); }
+  void SelectOutExt(std::string_view) override {}
+  void SetCurrentExtension(std::string_view) override {}
+
+  // The last status text set, if any.
+  [[nodiscard]] const std::optional<std::string>& status() const { return status_; }
+
+ private:
+  std::ostream& messages_;
+  std::optional<std::string> status_;
+};
+
+}  // namespace kestro::cli

@@ -1,0 +1,44 @@
+#include "cli/operation_commands.hpp"
+
+#include "cli/app.hpp"
+#include "cli/console_host.hpp"
+#include "operations/delimiters_fix.hpp"
+#include "operations/text_to_one_line.hpp"
+#include "text/strings.hpp"
+
+namespace kestro::cli {
+namespace {
+
+using Operation = OperationOutcome (*)(const OperationCall&, const ProcessingOptions&,
+                                       OperationHost&);
+
+// Runs `operation` interactively on the one PATH of the command line: messages go to
+// stderr as they come, the last status text to stdout at the end.
+int RunFileOperation(const CommandLine& line, CommandStreams streams, Operation operation) {
+  if (line.arguments.size() != 1) {
+    throw UsageError(*line.command + " takes one PATH, not " +
+                     std::to_string(line.arguments.size()));
+  }
+  const std::string& input = line.arguments.front();
+  const OperationCall call{input, line.outPath.value_or(ReplaceFileExt(input, "out", 0)), true};
+  ConsoleHost host(streams.err);
+  const OperationOutcome outcome = operation(call, line.options, host);
+  if (host.status()) streams.out << *host.status() << '\n';
+  return outcome == OperationOutcome::kCompleted ? kExitCompleted : kExitStoppedEarly;
+}
+
+}  // namespace
+
+int FixDelimitersCommand(const CommandLine& line, CommandStreams streams) {
+  return RunFileOperation(
+      line, streams, [](const OperationCall& call, const ProcessingOptions& options,
+                        OperationHost& host) {
+        return TextDelimitersFix(call, FixMode::kFixAround, options, host);
+      });
+}
+
+int ToOneLineCommand(const CommandLine& line, CommandStreams streams) {
+  return RunFileOperation(line, streams, TextToOneLine);
+}
+
+}  // namespace kestro::cli

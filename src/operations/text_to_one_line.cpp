@@ -1,0 +1,86 @@
+#include "operations/text_to_one_line.hpp"
+
+#include <string>
+
+#include "text/delimiters.hpp"
+#include "text/strings.hpp"
+
+namespace kestro {
+namespace {
+
+std::string CleanUp(std::string_view line, const ProcessingOptions& options) {
+  std::string text(line);
+  if (options.cbLineAddSpaceAfterDelimiters && !options.edDelimiters.empty()) {
+    text = options.cbUseExclude
+               ? AddSpaceAfterDelimitersExcluding(text, options.edDelimiters,
+                                                  options.edExcludeFix, options.FixDelimitersMode)
+               : AddSpaceAfterDelimiters(text, options.edDelimiters);
+  }
+  return TrimChar(CollapseSpaces(text), ' ');
+}
+
+bool StartsParagraph(std::string_view line, const ProcessingOptions& options) {
+  const char first = line.front();
+  return first == ' ' || first == '-' || first == '*' || (options.cbFirstNumber && IsDigit(first));
+}
+
+// The paragraph being joined, written straight to the output part by part, so a paragraph
+// as long as the whole file costs no more memory than its longest line.
+class Paragraph {
+ public:
+  explicit Paragraph(OperationContext& context) : context_(context) {}
+
+  void Add(std::string_view part) {
+    if (open_) context_.Write(" ");
+    context_.Write(part);
+    open_ = true;
+  }
+
+  // Ends the joined line, and writes an empty line after it when asked; nothing at all when
+  // the paragraph holds no part.
+  void Flush(bool closingEmptyLine) {
+    if (!open_) return;
+    context_.EndLine();
+    if (closingEmptyLine) context_.EndLine();
+    open_ = false;
+  }
+
+ private:
+  OperationContext& context_;
+  bool open_ = false;
+};
+
+}  // namespace
+
+OperationOutcome TextToOneLine(const OperationCall& call, const ProcessingOptions& options,
+                               OperationHost& host) {
+  OperationTraits traits;
+  traits.logExtension = "full";
+  traits.logMask = "*.full";
+  traits.nothingLoggedMessage = "Null Full-length-file";
+
+  return RunOperation(traits, call, options, host, [](OperationContext& context) {
+    const ProcessingOptions& chosen = context.options();
+    const std::string limit = std::to_string(chosen.SubtitleFullLength);
+    Paragraph paragraph(context);
+    long long number = 0;
+    ForEachLine(context, [&](std::string_view line) {
+      ++number;
+      if (line.empty() || line == " ") {
+        paragraph.Flush(/*closingEmptyLine=*/true);
+        return;
+      }
+      if (StartsParagraph(line, chosen)) paragraph.Flush(/*closingEmptyLine=*/false);
+      const std::string cleaned = CleanUp(line, chosen);
+      const auto length = static_cast<long long>(cleaned.size());
+      if (length > chosen.SubtitleFullLength) {
+        context.log().Add(std::to_string(number) + " = Subtitle Full Length is " +
+                          std::to_string(length) + " > " + limit);
+      }
+      paragraph.Add(cleaned);
+    });
+    paragraph.Flush(/*closingEmptyLine=*/true);
+  });
+}
+
+}  // namespace kestro

@@ -1,0 +1,15 @@
+// Text to one line: every paragraph of a subtitle file joined into one line.
+#pragma once
+
+#include "operations/frame.hpp"
+
+namespace kestro {
+
+// Joins each paragraph's cleaned-up lines with single spaces. A paragraph ends at a blank
+// line (an empty line follows it in the output) or where a line starts with a space, "-",
+// "*" or, with cbFirstNumber, a digit. Logs, in the ".full" log, every line whose cleaned-up
+// length exceeds SubtitleFullLength.
+OperationOutcome TextToOneLine(const OperationCall& call, const ProcessingOptions& options,
+                               OperationHost& host);
+
+}  // namespace kestro

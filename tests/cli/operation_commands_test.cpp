@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/app.hpp"
+#include "support/temp_folder.hpp"
+
+namespace kestro::cli {
+namespace {
+
+using testing::Exists;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Result RunCli(std::vector<std::string> args) {
+  const std::vector<std::string_view> views(args.begin(), args.end());
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = Run(views, out, err);
+  return {status, out.str(), err.str()};
+}
+
+TEST(OperationCommandsTest, FixDelimitersWritesOutputLogAndStatus) {
+  TempFolder folder;
+  WriteFile(folder / "film.txt", "Hello ,world\r\nab,cd\r\n");
+  const Result result = RunCli({"fix-delimiters", folder / "film.txt"});
+  EXPECT_EQ(result.status, kExitCompleted);
+  EXPECT_EQ(ReadFile(folder / "film.out"), "Hello, world\r\nab, cd\r\n");
+  EXPECT_TRUE(Exists(folder / "film.fix"));
+  EXPECT_EQ(result.out, ">> 2 Fixed Strings\n");
+  EXPECT_EQ(result.err, "");
+
+  // A second run finds the output there and stops at the guard.
+  const Result again = RunCli({"fix-delimiters", folder / "film.txt"});
+  EXPECT_EQ(again.status, kExitStoppedEarly);
+  EXPECT_EQ(again.err, "Output File Exist!!!\n");
+  EXPECT_EQ(again.out, "");
+}
+
+TEST(OperationCommandsTest, MessagesGoToStderrOneLineEach) {
+  TempFolder folder;
+  WriteFile(folder / "film.srt", "x\r\n");
+  const Result rejected = RunCli({"to-one-line", folder / "film.srt"});
+  EXPECT_EQ(rejected.status, kExitStoppedEarly);
+  EXPECT_EQ(rejected.err, "Not Support File extension: srt\nNull Full-length-file\n");
+  EXPECT_FALSE(Exists(folder / "film.out"));
+
+  WriteFile(folder / "calm.txt", "Hello, world\r\n");
+  const Result calm = RunCli({"fix-delimiters", folder / "calm.txt"});
+  EXPECT_EQ(calm.status, kExitCompleted);
+  EXPECT_EQ(calm.err, "Null Fix-length-file\n");
+  EXPECT_FALSE(Exists(folder / "calm.out"));
+}
+
+TEST(OperationCommandsTest, ToOneLineHonoursOutAndSettings) {
+  TempFolder folder;
+  WriteFile(folder / "film.txt", "text\r\n12\r\nmore\r\n");
+  const Result result = RunCli({"--set", "FirstNumber=0", "to-one-line", folder / "film.txt",
+                                "--out", folder / "joined.txt"});
+  EXPECT_EQ(result.status, kExitCompleted);
+  EXPECT_EQ(ReadFile(folder / "joined.txt"), "text 12 more\r\n\r\n");
+  EXPECT_FALSE(Exists(folder / "film.out"));
+  EXPECT_EQ(ReadFile(folder / "film.full"), "1 = Subtitle Full Length is 4 > 0\r\n"
+                                            "2 = Subtitle Full Length is 2 > 0\r\n"
+                                            "3 = Subtitle Full Length is 4 > 0\r\n");
+  EXPECT_EQ(result.out, "");
+}
+
+TEST(OperationCommandsTest, MissingInputStopsAndUnwritableOutputFails) {
+  TempFolder folder;
+  EXPECT_EQ(RunCli({"to-one-line", folder / "missing.txt"}).status, kExitStoppedEarly);
+  WriteFile(folder / "film.txt", "x\r\n");
+  const Result failed =
+      RunCli({"to-one-line", folder / "film.txt", "--out", folder / "no/dir/film.out"});
+  EXPECT_EQ(failed.status, kExitFileError);
+  EXPECT_NE(failed.err.find("No such file or directory"), std::string::npos);
+}
+
+TEST(OperationCommandsTest, PathCountIsAUsageError) {
+  EXPECT_EQ(RunCli({"to-one-line"}).status, kExitUsageError);
+  EXPECT_EQ(RunCli({"fix-delimiters", "a.txt", "b.txt"}).status, kExitUsageError);
+}
+
+}  // namespace
+}  // namespace kestro::cli

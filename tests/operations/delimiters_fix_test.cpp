@@ -1,0 +1,129 @@
+#include "operations/delimiters_fix.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/recording_host.hpp"
+#include "support/temp_folder.hpp"
+
+namespace kestro {
+namespace {
+
+using testing::Exists;
+using testing::ReadFile;
+using testing::RecordingHost;
+using testing::TempFolder;
+using testing::WriteFile;
+using Events = std::vector<std::string>;
+
+const std::string kSeparator(52, '=');
+
+class DelimitersFixTest : public ::testing::Test {
+ protected:
+  OperationOutcome Fix(std::string_view text, FixMode mode = FixMode::kFixAround,
+                       bool interactive = true) {
+    WriteFile(input, text);
+    return TextDelimitersFix({input, output, interactive}, mode, options, host);
+  }
+
+  TempFolder folder;
+  std::string input = folder / "film.txt";
+  std::string output = folder / "film.out";
+  std::string log = folder / "film.fix";
+  ProcessingOptions options = ProcessingOptions::WithoutSettingsFile();
+  RecordingHost host;
+};
+
+TEST_F(DelimitersFixTest, FixesChangedLinesAndLogsThem) {
+  EXPECT_EQ(Fix("Hello ,world\r\n\r\n \r\nfine, ok\r\nend  "), OperationOutcome::kCompleted);
+  EXPECT_EQ(ReadFile(output), "Hello, world\r\n\r\n \r\nfine, ok\r\nend\r\n");
+  // Exactly two changed lines: the log gets the separator and the summary too.
+  EXPECT_EQ(ReadFile(log), "1 = Fix Space Around Delimiters\r\n5 = Fix Space Around Delimiters\r\n" +
+                               kSeparator + "\r\n>> 2 Fixed Strings\r\n");
+  EXPECT_EQ(host.events, (Events{"extension: txt", "busy: on", "status: >> 2 Fixed Strings",
+                                 "select: *.fix", "busy: off"}));
+}
+
+TEST_F(DelimitersFixTest, OneChangedLineHasNoSummaryAndNoStatus) {
+  Fix("a ,b\r\nok\r\n");
+  EXPECT_EQ(ReadFile(log), "1 = Fix Space Around Delimiters\r\n");
+  for (const std::string& event : host.events) EXPECT_NE(event.rfind("status", 0), 0u) << event;
+}
+
+TEST_F(DelimitersFixTest, FiveChangedLinesSetTheStatusAlsoWhenNotInteractive) {
+  Fix("ab,cd\r\nab,cd\r\nab,cd\r\nab,cd\r\nab,cd\r\n", FixMode::kFixAround, /*interactive=*/false);
+  EXPECT_NE(ReadFile(log).find(kSeparator + "\r\n>> 5 Fixed Strings\r\n"), std::string::npos);
+  EXPECT_EQ(host.events[2], "status: >> 5 Fixed Strings");
+  EXPECT_TRUE(host.Messages().empty());
+}
+
+TEST_F(DelimitersFixTest, NothingChangedLeavesNoOutputAndNoLog) {
+  EXPECT_EQ(Fix("Hello, world\r\n\r\n"), OperationOutcome::kCompleted);
+  EXPECT_FALSE(Exists(output));
+  EXPECT_FALSE(Exists(log));
+  EXPECT_EQ(host.Messages(), (Events{"Null Fix-length-file"}));
+}
+
+TEST_F(DelimitersFixTest, ModesApplyTheirStepsAndLogTexts) {
+  struct Case {
+    FixMode mode;
+    const char* line;
+    const char* fixed;
+    const char* logText;
+  } const cases[] = {
+      {FixMode::kFixAround, "ab ,cd", "ab, cd", "1 = Fix Space Around Delimiters\r\n"},
+      {FixMode::kAddAfter, "ab ,cd", "ab , cd", "1 = Add Space After Delimiters\r\n"},
+      {FixMode::kDeleteBefore, "ab ,cd", "ab,cd", "1 = Del Space Before Delimiters\r\n"},
+  };
+  for (const Case& c : cases) {
+    TempFolder own;
+    WriteFile(own / "x.txt", c.line);
+    TextDelimitersFix({own / "x.txt", own / "x.out", false}, c.mode, options, host);
+    EXPECT_EQ(ReadFile(own / "x.out"), std::string(c.fixed) + "\r\n");
+    EXPECT_EQ(ReadFile(own / "x.fix"), c.logText);
+  }
+}
+
+TEST_F(DelimitersFixTest, ExcludeRulesFollowTheOptions) {
+  options.cbUseExclude = true;
+  options.FixDelimitersMode = 1;
+  EXPECT_EQ(Fix("pi 13,14\r\n"), OperationOutcome::kCompleted);
+  EXPECT_FALSE(Exists(output));  // unchanged under the exclude rules
+  options.cbUseExclude = false;
+  Fix("pi 13,14\r\n");
+  EXPECT_EQ(ReadFile(output), "pi 13, 14\r\n");
+}
+
+TEST_F(DelimitersFixTest, EmptyDelimitersStopFirst) {
+  options.edDelimitersFix = "";
+  WriteFile(output, "old");
+  EXPECT_EQ(Fix("a ,b\r\n"), OperationOutcome::kStoppedAtGuard);
+  EXPECT_EQ(host.Messages(), (Events{"Not Set Delimiters!!!"}));
+  EXPECT_EQ(ReadFile(output), "old");
+}
+
+TEST_F(DelimitersFixTest, RejectedExtensionEndsWithTheNothingFixedMessage) {
+  const std::string srt = folder / "film.srt";
+  WriteFile(srt, "a ,b\r\n");
+  EXPECT_EQ(TextDelimitersFix({srt, output, true}, FixMode::kFixAround, options, host),
+            OperationOutcome::kRejectedExtension);
+  EXPECT_EQ(host.Messages(), (Events{"Not Support File extension: srt", "Null Fix-length-file"}));
+  EXPECT_FALSE(Exists(output));
+}
+
+// Bad bytes, LF-only text and a huge run of delimiters: every non-space byte reaches the
+// output in order.
+TEST_F(DelimitersFixTest, KeepsEveryNonSpaceByte) {
+  std::string text = std::string("a\0,b \xFF,c\nd ,e", 14) + std::string(1 << 20, '!') + " \r\n";
+  options.edDelimitersFix = ",! ";
+  Fix(text);
+  std::string in, out;
+  for (char c : text) if (c != ' ' && c != '\r' && c != '\n') in += c;
+  for (char c : ReadFile(output)) if (c != ' ' && c != '\r' && c != '\n') out += c;
+  EXPECT_EQ(out, in);
+}
+
+}  // namespace
+}  // namespace kestro

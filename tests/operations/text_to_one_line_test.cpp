@@ -1,0 +1,99 @@
+#include "operations/text_to_one_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/recording_host.hpp"
+#include "support/temp_folder.hpp"
+
+namespace kestro {
+namespace {
+
+using testing::Exists;
+using testing::ReadFile;
+using testing::RecordingHost;
+using testing::TempFolder;
+using testing::WriteFile;
+using Events = std::vector<std::string>;
+
+class TextToOneLineTest : public ::testing::Test {
+ protected:
+  std::string Join(std::string_view text) {
+    TempFolder own;
+    WriteFile(own / "in.txt", text);
+    TextToOneLine({own / "in.txt", own / "in.out", true}, options, host);
+    log = Exists(own / "in.full") ? ReadFile(own / "in.full") : "<none>";
+    return ReadFile(own / "in.out");
+  }
+
+  ProcessingOptions options = ProcessingOptions::WithoutSettingsFile();
+  RecordingHost host;
+  std::string log;
+};
+
+TEST_F(TextToOneLineTest, JoinsParagraphs) {
+  struct Case {
+    const char* name;
+    std::string input;
+    bool firstNumber;
+    std::string output;
+  } const cases[] = {
+      {"two lines", "Hello,\r\nworld!\r\n\r\n", false, "Hello, world!\r\n\r\n"},
+      {"dialog lines", "- Go!\r\n- No.\r\n", false, "- Go!\r\n- No.\r\n\r\n"},
+      {"a digit starts a paragraph", "text\r\n12\r\nmore\r\n", true, "text\r\n12 more\r\n\r\n"},
+      {"a digit joins", "text\r\n12\r\nmore\r\n", false, "text 12 more\r\n\r\n"},
+      {"star", "a\r\n*b\r\n", false, "a\r\n*b\r\n\r\n"},
+      {"blank runs", "a\r\n\r\n \r\n\r\nb\r\n", false, "a\r\n\r\nb\r\n\r\n"},
+      {"leading blanks vanish", "\r\n \r\na\r\n", false, "a\r\n\r\n"},
+      {"spaces cleaned", "  a   b  \r\n c  \r\n", false, "a b\r\nc\r\n\r\n"},
+      {"only spaces", "a\r\n   \r\nb\r\n", false, "a\r\n b\r\n\r\n"},
+      {"blank lines only", "\r\n \r\n\r\n", false, ""},
+      {"empty file", "", false, ""},
+      {"LF-only file is one line", "a\nb\n", false, "a\nb\n\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    options.cbFirstNumber = c.firstNumber;
+    EXPECT_EQ(Join(c.input), c.output) << c.name;
+  }
+}
+
+TEST_F(TextToOneLineTest, AddsSpacesAfterDelimitersWhenAsked) {
+  options.cbLineAddSpaceAfterDelimiters = true;
+  EXPECT_EQ(Join("Yes,sir!\r\n"), "Yes, sir!\r\n\r\n");
+  options.cbUseExclude = true;
+  options.FixDelimitersMode = 1;
+  options.edExcludeFix = "";
+  EXPECT_EQ(Join("pi 13,14,ok\r\n"), "pi 13,14, ok\r\n\r\n");
+  options.edDelimiters = "";
+  EXPECT_EQ(Join("Yes,sir!\r\n"), "Yes,sir!\r\n\r\n");
+}
+
+TEST_F(TextToOneLineTest, LogsCleanedLinesLongerThanTheLimit) {
+  Join("Hello,   \r\n\r\n  \r\nworld of text\r\n");
+  EXPECT_EQ(log, "1 = Subtitle Full Length is 6 > 0\r\n4 = Subtitle Full Length is 13 > 0\r\n");
+  EXPECT_EQ(host.events, (Events{"extension: txt", "busy: on", "select: *.full", "busy: off"}));
+  options.SubtitleFullLength = 6;
+  Join("Hello,\r\nworld of text\r\n");
+  EXPECT_EQ(log, "2 = Subtitle Full Length is 13 > 6\r\n");
+}
+
+TEST_F(TextToOneLineTest, NothingLoggedShowsItsMessageAndKeepsTheOutput) {
+  Join("\r\n \r\n");
+  EXPECT_EQ(log, "<none>");
+  EXPECT_EQ(host.Messages(), (Events{"Null Full-length-file"}));
+}
+
+TEST_F(TextToOneLineTest, ALongParagraphStreams) {
+  std::string input;
+  std::string expected;
+  for (int i = 0; i < 100000; ++i) {
+    input += "word" + std::to_string(i) + "\r\n";
+    expected += (i ? " word" : "word") + std::to_string(i);
+  }
+  EXPECT_EQ(Join(input), expected + "\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace kestro
