@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Times the frame's plain line loop against cp on generated inputs and prints the ratios.
+# Times the frame's plain line loop and the subtitle commands against cp on generated inputs
+# and prints the ratios.
 # Usage: bench/run.sh [MEGABYTES] [RUNS]   (defaults: 100 MB subtitles, 5 runs each)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 measure() {
   local times=() peak=0 begin finish memory
   for ((i = 0; i < runs; i++)); do
-    rm -f "$work"/*.out
+    rm -f "$work"/*.out "$work"/*.fix "$work"/*.full
     begin=$(date +%s%N)
     /usr/bin/time -f '%M' -o "$work/memory" "$@" >/dev/null
     finish=$(date +%s%N)
@@ -44,4 +45,8 @@ for input in "$work/subs.txt" "$work/line.txt"; do
   row "cp" "$input" "$cp_s" "$cp_m" "$cp_s"
   row "cat" "$input" "$cat_s" "$cat_m" "$cp_s"
   row "frame line loop" "$input" "$fr_s" "$fr_m" "$cp_s"
+  for command in fix-delimiters to-one-line; do
+    read -r op_s op_m < <(measure "$bin/kestro-cli" "$command" "$input" --out "$work/op.out")
+    row "$command" "$input" "$op_s" "$op_m" "$cp_s"
+  done
 done

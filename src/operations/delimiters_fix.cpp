@@ -21,25 +21,42 @@ std::string_view LogText(FixMode mode) {
   return " = Fix Space Around Delimiters";
 }
 
-std::string AddSpaceStep(std::string_view line, const ProcessingOptions& options) {
-  if (options.cbUseExclude) {
-    return AddSpaceAfterDelimitersExcluding(line, options.edDelimitersFix, options.edExcludeFix,
-                                            options.FixDelimitersMode);
-  }
-  return AddSpaceAfterDelimiters(line, options.edDelimitersFix);
-}
+// The spacing of one run, with its byte sets built once.
+class LineFixer {
+ public:
+  LineFixer(FixMode mode, const ProcessingOptions& options)
+      : mode_(mode),
+        delimiters_(options.edDelimitersFix),
+        exclusions_(options.edExcludeFix),
+        useExclude_(options.cbUseExclude),
+        excludeMode_(options.FixDelimitersMode) {}
 
-std::string FixLine(std::string_view line, FixMode mode, const ProcessingOptions& options) {
-  switch (mode) {
-    case FixMode::kAddAfter:
-      return AddSpaceStep(line, options);
-    case FixMode::kDeleteBefore:
-      return DeleteSpaceBeforeDelimiters(line, options.edDelimitersFix);
-    case FixMode::kFixAround:
-      break;
+  [[nodiscard]] std::string Fix(std::string_view line) const {
+    switch (mode_) {
+      case FixMode::kAddAfter:
+        return AddSpace(line);
+      case FixMode::kDeleteBefore:
+        return DeleteSpaceBeforeDelimiters(line, delimiters_);
+      case FixMode::kFixAround:
+        break;
+    }
+    return DeleteSpaceBeforeDelimiters(AddSpace(line), delimiters_);
   }
-  return DeleteSpaceBeforeDelimiters(AddSpaceStep(line, options), options.edDelimitersFix);
-}
+
+ private:
+  [[nodiscard]] std::string AddSpace(std::string_view line) const {
+    if (useExclude_) {
+      return AddSpaceAfterDelimitersExcluding(line, delimiters_, exclusions_, excludeMode_);
+    }
+    return AddSpaceAfterDelimiters(line, delimiters_);
+  }
+
+  FixMode mode_;
+  ByteSet delimiters_;
+  ByteSet exclusions_;
+  bool useExclude_;
+  int excludeMode_;
+};
 
 }  // namespace
 
@@ -54,6 +71,7 @@ OperationOutcome TextDelimitersFix(const OperationCall& call, FixMode mode,
 
   return RunOperation(traits, call, options, host, [mode](OperationContext& context) {
     const std::string_view logText = LogText(mode);
+    const LineFixer fixer(mode, context.options());
     long long number = 0;
     ForEachLine(context, [&](std::string_view line) {
       ++number;
@@ -61,7 +79,7 @@ OperationOutcome TextDelimitersFix(const OperationCall& call, FixMode mode,
         context.WriteLine(line);
         return;
       }
-      const std::string fixed = FixLine(line, mode, context.options());
+      const std::string fixed = fixer.Fix(line);
       if (fixed != line) context.log().Add(std::to_string(number) + std::string(logText));
       context.WriteLine(fixed);
     });

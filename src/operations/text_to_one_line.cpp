@@ -8,16 +8,32 @@
 namespace kestro {
 namespace {
 
-std::string CleanUp(std::string_view line, const ProcessingOptions& options) {
-  std::string text(line);
-  if (options.cbLineAddSpaceAfterDelimiters && !options.edDelimiters.empty()) {
-    text = options.cbUseExclude
-               ? AddSpaceAfterDelimitersExcluding(text, options.edDelimiters,
-                                                  options.edExcludeFix, options.FixDelimitersMode)
-               : AddSpaceAfterDelimiters(text, options.edDelimiters);
+// The clean-up of each line: spaces after delimiters when asked, runs of spaces made single,
+// no spaces at the ends.
+class LineCleaner {
+ public:
+  explicit LineCleaner(const ProcessingOptions& options)
+      : addSpaces_(options.cbLineAddSpaceAfterDelimiters && !options.edDelimiters.empty()),
+        useExclude_(options.cbUseExclude),
+        excludeMode_(options.FixDelimitersMode),
+        delimiters_(options.edDelimiters),
+        exclusions_(options.edExcludeFix) {}
+
+  [[nodiscard]] std::string Clean(std::string_view line) const {
+    if (!addSpaces_) return TrimChar(CollapseSpaces(line), ' ');
+    const std::string spaced =
+        useExclude_ ? AddSpaceAfterDelimitersExcluding(line, delimiters_, exclusions_, excludeMode_)
+                    : AddSpaceAfterDelimiters(line, delimiters_);
+    return TrimChar(CollapseSpaces(spaced), ' ');
   }
-  return TrimChar(CollapseSpaces(text), ' ');
-}
+
+ private:
+  bool addSpaces_;
+  bool useExclude_;
+  int excludeMode_;
+  ByteSet delimiters_;
+  ByteSet exclusions_;
+};
 
 bool StartsParagraph(std::string_view line, const ProcessingOptions& options) {
   const char first = line.front();
@@ -61,6 +77,7 @@ OperationOutcome TextToOneLine(const OperationCall& call, const ProcessingOption
 
   return RunOperation(traits, call, options, host, [](OperationContext& context) {
     const ProcessingOptions& chosen = context.options();
+    const LineCleaner cleaner(chosen);
     const std::string limit = std::to_string(chosen.SubtitleFullLength);
     Paragraph paragraph(context);
     long long number = 0;
@@ -71,7 +88,7 @@ OperationOutcome TextToOneLine(const OperationCall& call, const ProcessingOption
         return;
       }
       if (StartsParagraph(line, chosen)) paragraph.Flush(/*closingEmptyLine=*/false);
-      const std::string cleaned = CleanUp(line, chosen);
+      const std::string cleaned = cleaner.Clean(line);
       const auto length = static_cast<long long>(cleaned.size());
       if (length > chosen.SubtitleFullLength) {
         context.log().Add(std::to_string(number) + " = Subtitle Full Length is " +

@@ -8,54 +8,94 @@
 namespace kestro {
 namespace {
 
-// The bytes of a set text, for lookups in constant time.
-class ByteSet {
- public:
-  explicit ByteSet(std::string_view members) {
-    for (const char c : members) has_[static_cast<unsigned char>(c)] = true;
-  }
-  void Add(char c) { has_[static_cast<unsigned char>(c)] = true; }
-  [[nodiscard]] bool Contains(char c) const { return has_[static_cast<unsigned char>(c)]; }
+// The bytes that never get a space put before them, nor keep one: the space, the full stop
+// and the line breaks.
+constexpr std::array<bool, 256> MakeSpaceStops() {
+  std::array<bool, 256> stops{};
+  for (const unsigned char c : {' ', '.', '\n', '\r'}) stops[c] = true;
+  return stops;
+}
+constexpr std::array<bool, 256> kSpaceStops = MakeSpaceStops();
 
- private:
-  std::array<bool, 256> has_{};
-};
-
-bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
+bool IsSpaceStop(char c) { return kSpaceStops[static_cast<unsigned char>(c)]; }
 
 // Where modes 1 and 2 resume after a web address: the 0-based index after the first space
 // that follows the address, 0 when the line holds no address, npos when no space follows
-// it (the line is then left as it is).
+// it (the line is then left as it is). The address starts at the later of the first "www"
+// and the first "tp://", in any case.
 std::size_t SkipWebAddress(std::string_view s) {
-  const int address = std::max(PosNoCase("tp://", s), PosNoCase("www", s));
-  if (address == 0) return 0;
-  const std::size_t space = s.find(' ', static_cast<std::size_t>(address));
+  std::size_t www = std::string_view::npos;
+  std::size_t protocol = std::string_view::npos;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = static_cast<char>(s[i] | 0x20);  // 'w' for "W" and "w" alone, 't' likewise
+    if (c == 'w' && www == std::string_view::npos && StartsWithNoCase(s.substr(i), "www")) {
+      www = i;
+    } else if (c == 't' && protocol == std::string_view::npos &&
+               StartsWithNoCase(s.substr(i), "tp://")) {
+      protocol = i;
+    }
+    if (www != std::string_view::npos && protocol != std::string_view::npos) break;
+  }
+  std::size_t address = www;
+  if (address == std::string_view::npos || (protocol != std::string_view::npos && protocol > www)) {
+    address = protocol;
+  }
+  if (address == std::string_view::npos) return 0;
+  const std::size_t space = s.find(' ', address + 1);
   return space == std::string_view::npos ? space : space + 1;
 }
 
+// Builds a copy of a text with spaces inserted or dropped at some places, copying the
+// untouched stretches whole.
+class SpacedCopy {
+ public:
+  explicit SpacedCopy(std::string_view s) : s_(s) { result_.reserve(s.size() + s.size() / 8 + 8); }
+
+  // A space goes after the byte at `index`.
+  void InsertSpaceAfter(std::size_t index) {
+    CopyUpTo(index + 1);
+    result_.push_back(' ');
+  }
+  // The byte at `index` is left out.
+  void Drop(std::size_t index) {
+    CopyUpTo(index);
+    copied_ = index + 1;
+  }
+  [[nodiscard]] std::string Finish() {
+    CopyUpTo(s_.size());
+    return std::move(result_);
+  }
+
+ private:
+  void CopyUpTo(std::size_t end) {
+    result_.append(s_.data() + copied_, end - copied_);
+    copied_ = end;
+  }
+
+  std::string_view s_;
+  std::string result_;
+  std::size_t copied_ = 0;
+};
+
 }  // namespace
 
-std::string AddSpaceAfterDelimiters(std::string_view s, std::string_view delimiters) {
-  const ByteSet delimiter(delimiters);
-  const std::size_t n = s.size();
-  std::string result;
-  result.reserve(n + n / 4);
-  for (std::size_t i = 0; i < n; ++i) {
-    result.push_back(s[i]);
-    if (!delimiter.Contains(s[i]) || i + 2 >= n) continue;  // the last two places: no space
+// The loops below test each byte with table lookups joined by "&" rather than "&&": one
+// branch that is rarely taken, instead of one per space or letter that mispredicts.
+
+std::string AddSpaceAfterDelimiters(std::string_view s, const ByteSet& delimiter) {
+  SpacedCopy copy(s);
+  // The last two places never get a space.
+  for (std::size_t i = 0; i + 2 < s.size(); ++i) {
     const char next = s[i + 1];
-    if (next != ' ' && next != '.' && !delimiter.Contains(next) && !IsLineBreak(next)) {
-      result.push_back(' ');
+    if (delimiter.Contains(s[i]) & !(IsSpaceStop(next) | delimiter.Contains(next))) {
+      copy.InsertSpaceAfter(i);
     }
   }
-  return result;
+  return copy.Finish();
 }
 
-std::string AddSpaceAfterDelimitersExcluding(std::string_view s, std::string_view delimiters,
-                                             std::string_view exclusions, int mode) {
-  const ByteSet delimiter(delimiters);
-  ByteSet excluded(exclusions);
-  excluded.Add('.');
+std::string AddSpaceAfterDelimitersExcluding(std::string_view s, const ByteSet& delimiter,
+                                             const ByteSet& excluded, int mode) {
   const bool exclusive = mode == 1 || mode == 2;
   const std::size_t n = s.size();
 
@@ -64,38 +104,32 @@ std::string AddSpaceAfterDelimitersExcluding(std::string_view s, std::string_vie
     start = SkipWebAddress(s);
     if (start == std::string_view::npos) return std::string(s);
   }
-  std::string result(s.substr(0, start));
-  result.reserve(n + n / 4);
-  // Indices are 0-based here: the second place of the line is i == 1.
-  for (std::size_t i = start; i < n; ++i) {
-    result.push_back(s[i]);
-    if (!delimiter.Contains(s[i])) continue;
-    const bool mayGetSpace = i + 2 < n || (mode == 2 && i + 2 == n);
-    if (!mayGetSpace) continue;
+  SpacedCopy copy(s);
+  // Indices are 0-based here: the second place of the line is i == 1. Mode 2 lets the
+  // second-to-last place get a space; the last place never does.
+  const std::size_t end = n - std::min<std::size_t>(n, mode == 2 ? 1 : 2);
+  for (std::size_t i = start; i < end; ++i) {
     const char next = s[i + 1];
-    if (next == ' ' || excluded.Contains(next) || IsLineBreak(next)) continue;
+    // "." counts as excluded whatever the set holds.
+    if (!(delimiter.Contains(s[i]) & !(IsSpaceStop(next) | excluded.Contains(next)))) continue;
     if (exclusive) {
       if (i == 1) continue;                                          // after one character
       if (i > 1 && (s[i - 2] == ' ' || s[i - 2] == '.')) continue;  // after a one-letter word
       if (i > 1 && i + 2 < n && IsDigit(s[i - 1]) && IsDigit(next)) continue;  // 13,14
     }
-    result.push_back(' ');
+    copy.InsertSpaceAfter(i);
   }
-  return result;
+  return copy.Finish();
 }
 
-std::string DeleteSpaceBeforeDelimiters(std::string_view s, std::string_view delimiters) {
-  const ByteSet delimiter(delimiters);
-  std::string result;
-  result.reserve(s.size());
+std::string DeleteSpaceBeforeDelimiters(std::string_view s, const ByteSet& delimiter) {
+  SpacedCopy copy(s);
   for (std::size_t i = 0; i + 1 < s.size(); ++i) {
     const char next = s[i + 1];
-    const bool dropped =
-        s[i] == ' ' && (next == ' ' || next == '.' || delimiter.Contains(next) || IsLineBreak(next));
-    if (!dropped) result.push_back(s[i]);
+    if ((s[i] == ' ') & (IsSpaceStop(next) | delimiter.Contains(next))) copy.Drop(i);
   }
-  if (!s.empty() && s.back() != ' ') result.push_back(s.back());
-  return result;
+  if (!s.empty() && s.back() == ' ') copy.Drop(s.size() - 1);
+  return copy.Finish();
 }
 
 }  // namespace kestro

@@ -1,28 +1,31 @@
 // Spacing around delimiter symbols. These routines only ever insert or drop the space
-// 0x20; every other byte is copied in order.
+// 0x20; every other byte is copied in order. The sets may be passed as texts; callers that
+// work line by line build them once.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "text/byte_set.hpp"
 
 namespace kestro {
 
 // A space after each byte of `delimiters` unless the next byte is a space, ".", another
 // delimiter, LF or CR; a delimiter in one of the last two places never gets one:
 // AddSpaceAfterDelimiters("Yes,sir!", ",!?") == "Yes, sir!".
-[[nodiscard]] std::string AddSpaceAfterDelimiters(std::string_view s, std::string_view delimiters);
+[[nodiscard]] std::string AddSpaceAfterDelimiters(std::string_view s, const ByteSet& delimiters);
 
 // The same with exclusions: no space before a byte of `exclusions` (or "."). Modes 1 and 2
 // also leave alone everything up to the first space after a web address ("www", "tp://"),
 // a delimiter after a single-character word, and decimal numbers such as 13,14; mode 2 lets
 // a delimiter in the second-to-last place get its space. Other modes act as 0.
 [[nodiscard]] std::string AddSpaceAfterDelimitersExcluding(std::string_view s,
-                                                           std::string_view delimiters,
-                                                           std::string_view exclusions, int mode);
+                                                           const ByteSet& delimiters,
+                                                           const ByteSet& exclusions, int mode);
 
 // Drops each space that comes before a space, ".", a delimiter, LF or CR, and the spaces at
 // the end: DeleteSpaceBeforeDelimiters("Hello ,world  ", ",") == "Hello,world".
 [[nodiscard]] std::string DeleteSpaceBeforeDelimiters(std::string_view s,
-                                                      std::string_view delimiters);
+                                                      const ByteSet& delimiters);
 
 }  // namespace kestro

@@ -1,5 +1,6 @@
 #include "text/strings.hpp"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -73,16 +74,6 @@ int FindText(std::string_view sub, std::string_view s) {
   return ToPosition(s.find(sub));
 }
 
-bool IsLatinCapital(char c) { return AsByte(c) >= 'A' && AsByte(c) <= 'Z'; }
-bool IsLatinSmall(char c) { return AsByte(c) >= 'a' && AsByte(c) <= 'z'; }
-bool IsCyrillicCapital(char c) {
-  return (AsByte(c) >= 0xC0 && AsByte(c) <= 0xDF) || AsByte(c) == kCapitalYo;
-}
-bool IsCyrillicSmall(char c) { return AsByte(c) >= 0xE0 || AsByte(c) == kSmallYo; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-char LowerChar1251(char c) { return AsChar(LowerByte(AsByte(c))); }
-
 std::string FoldCase(std::string_view s) {
   std::string folded(s);
   for (char& c : folded) c = FoldChar(c);
@@ -151,10 +142,14 @@ std::string TrimChar(std::string_view s, char c) {
 std::string CollapseCharRuns(std::string_view s, char c) {
   std::string result;
   result.reserve(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == c && i > 0 && s[i - 1] == c) continue;
-    result.push_back(s[i]);
+  std::size_t copied = 0;
+  for (std::size_t i = 1; i < s.size(); ++i) {
+    if (s[i] == c && s[i - 1] == c) {  // the second and later bytes of a run are left out
+      result.append(s.data() + copied, i - copied);
+      copied = i + 1;
+    }
   }
+  result.append(s.data() + copied, s.size() - std::min(copied, s.size()));
   return result;
 }
 
@@ -163,9 +158,12 @@ std::string CollapseSpaces(std::string_view s) { return CollapseCharRuns(s, ' ')
 std::string RemoveChar(std::string_view s, char c) {
   std::string result;
   result.reserve(s.size());
-  for (const char b : s) {
-    if (b != c) result.push_back(b);
+  std::size_t copied = 0;
+  for (std::size_t found = s.find(c); found != std::string_view::npos; found = s.find(c, copied)) {
+    result.append(s.data() + copied, found - copied);
+    copied = found + 1;
   }
+  result.append(s.data() + copied, s.size() - copied);
   return result;
 }
 
@@ -207,7 +205,16 @@ std::string ReplaceText(std::string_view pattern, std::string_view replacement,
 }
 
 int PosNoCase(std::string_view sub, std::string_view s) {
-  return FindText(FoldCase(sub), FoldCase(s));
+  // Folds byte by byte instead of copying both texts: callers search long lines for short
+  // patterns.
+  if (sub.empty() || sub.size() > s.size()) return 0;
+  const char first = FoldChar(sub.front());
+  for (std::size_t i = 0; i + sub.size() <= s.size(); ++i) {
+    if (FoldChar(s[i]) == first && StartsWithNoCase(s.substr(i), sub)) {
+      return static_cast<int>(i) + 1;
+    }
+  }
+  return 0;
 }
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {

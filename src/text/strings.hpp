@@ -25,15 +25,24 @@ inline constexpr char kPathSeparator = '/';
 // empty: FindText("c", "abc") == 3.
 [[nodiscard]] int FindText(std::string_view sub, std::string_view s);
 
-// Letter classes of Windows-1251 (Ё is 0xA8, ё is 0xB8).
-[[nodiscard]] bool IsLatinCapital(char c);
-[[nodiscard]] bool IsLatinSmall(char c);
-[[nodiscard]] bool IsCyrillicCapital(char c);
-[[nodiscard]] bool IsCyrillicSmall(char c);
-[[nodiscard]] bool IsDigit(char c);
+// Letter classes of Windows-1251 (Ё is 0xA8, ё is 0xB8). Inline: they run once per byte.
+[[nodiscard]] inline bool IsLatinCapital(char c) { return c >= 'A' && c <= 'Z'; }
+[[nodiscard]] inline bool IsLatinSmall(char c) { return c >= 'a' && c <= 'z'; }
+[[nodiscard]] inline bool IsCyrillicCapital(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b >= 0xC0 && b <= 0xDF) || b == 0xA8;
+}
+[[nodiscard]] inline bool IsCyrillicSmall(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 0xE0 || b == 0xB8;
+}
+[[nodiscard]] inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Capitals to small letters (Ё to ё); every other byte unchanged.
-[[nodiscard]] char LowerChar1251(char c);
+[[nodiscard]] inline char LowerChar1251(char c) {
+  if (IsLatinCapital(c) || (IsCyrillicCapital(c) && c != '\xA8')) return static_cast<char>(c + 0x20);
+  return c == '\xA8' ? '\xB8' : c;
+}
 
 // Lower case with ё folded to е, so Ё, ё, Е and е compare equal. Same length as `s`:
 // FoldCase("ЁЛКА") == "елка".
