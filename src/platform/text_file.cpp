@@ -135,9 +135,8 @@ TextFileWriter::~TextFileWriter() {
 void TextFileWriter::WriteLine(std::string_view line) {
   if (line.size() + kLineEnd.size() <= buffer_.size() - used_) {
     // The common short line: one copy into the buffer.
-    std::memcpy(buffer_.data() + used_, line.data(), line.size());
-    std::memcpy(buffer_.data() + used_ + line.size(), kLineEnd.data(), kLineEnd.size());
-    used_ += line.size() + kLineEnd.size();
+    Append(line);
+    Append(kLineEnd);
     return;
   }
   WriteRaw(line);
@@ -150,6 +149,11 @@ void TextFileWriter::WriteRaw(std::string_view bytes) {
     WriteAll(bytes.data(), bytes.size());
     return;
   }
+  Append(bytes);
+}
+
+void TextFileWriter::Append(std::string_view bytes) {
+  if (bytes.empty()) return;  // an empty view may carry no pointer at all
   std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
   used_ += bytes.size();
 }

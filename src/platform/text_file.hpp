@@ -76,6 +76,8 @@ class TextFileWriter {
 
  private:
   void Flush();
+  // Copies `bytes` into the buffer, which must have room for them.
+  void Append(std::string_view bytes);
   void WriteAll(const char* data, std::size_t size);
 
   std::string path_;

@@ -68,7 +68,7 @@ class SpacedCopy {
 
  private:
   void CopyUpTo(std::size_t end) {
-    result_.append(s_.data() + copied_, end - copied_);
+    if (end > copied_) result_.append(s_.substr(copied_, end - copied_));
     copied_ = end;
   }
 
