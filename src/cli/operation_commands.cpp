@@ -14,13 +14,18 @@ using Operation = OperationOutcome (*)(const OperationCall&, const ProcessingOpt
 
 // Runs `operation` interactively on the one PATH of the command line: messages go to
 // stderr as they come, the last status text to stdout at the end.
-int RunFileOperation(const CommandLine& line, CommandStreams streams, Operation operation) {
+int RunFileOperation(const CommandLine& line, CommandStreams streams, Operation operation,
+                     std::string_view logExtension) {
   if (line.arguments.size() != 1) {
     throw UsageError(*line.command + " takes one PATH, not " +
                      std::to_string(line.arguments.size()));
   }
   const std::string& input = line.arguments.front();
   const OperationCall call{input, line.outPath.value_or(ReplaceFileExt(input, "out", 0)), true};
+  // The log is saved after the output is written; at the same path it would replace it.
+  if (line.outPath && *line.outPath == LogPathFor(input, logExtension)) {
+    throw UsageError("--out names the log file of " + *line.command + ": " + *line.outPath);
+  }
   ConsoleHost host(streams.err);
   const OperationOutcome outcome = operation(call, line.options, host);
   if (host.status()) streams.out << *host.status() << '\n';
@@ -34,11 +39,12 @@ int FixDelimitersCommand(const CommandLine& line, CommandStreams streams) {
       line, streams, [](const OperationCall& call, const ProcessingOptions& options,
                         OperationHost& host) {
         return TextDelimitersFix(call, FixMode::kFixAround, options, host);
-      });
+      },
+      "fix");
 }
 
 int ToOneLineCommand(const CommandLine& line, CommandStreams streams) {
-  return RunFileOperation(line, streams, TextToOneLine);
+  return RunFileOperation(line, streams, TextToOneLine, "full");
 }
 
 }  // namespace kestro::cli

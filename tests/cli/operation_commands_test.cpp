@@ -90,5 +90,18 @@ TEST(OperationCommandsTest, PathCountIsAUsageError) {
   EXPECT_EQ(RunCli({"fix-delimiters", "a.txt", "b.txt"}).status, kExitUsageError);
 }
 
+// The log is written after the output: an output at the log's path would be lost.
+TEST(OperationCommandsTest, OutputAtTheLogPathIsRefused) {
+  TempFolder folder;
+  WriteFile(folder / "film.txt", "a ,b\r\n");
+  EXPECT_EQ(RunCli({"to-one-line", folder / "film.txt", "--out", folder / "film.full"}).status,
+            kExitUsageError);
+  EXPECT_EQ(RunCli({"fix-delimiters", folder / "film.txt", "--out", folder / "film.fix"}).status,
+            kExitUsageError);
+  EXPECT_FALSE(Exists(folder / "film.fix"));
+  EXPECT_EQ(RunCli({"fix-delimiters", folder / "film.txt", "--out", folder / "film.full"}).status,
+            kExitCompleted);
+}
+
 }  // namespace
 }  // namespace kestro::cli
