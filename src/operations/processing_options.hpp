@@ -9,14 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "text/line_breaking.hpp"
+
 namespace kestro {
 
 // The width in pixels of a Windows-1251 text drawn on one line in the main window's font.
 using TextWidthMeasure = std::function<int(std::string_view text)>;
-
-// The letters the equal cut counts as wide: жЖмМфФшШщЩыЫюЮ in Windows-1251.
-inline constexpr std::string_view kDefaultWideLetters =
-    "\xE6\xC6\xEC\xCC\xF4\xD4\xF8\xD8\xF9\xD9\xFB\xDB\xFE\xDE";
 
 struct ProcessingOptions {
   // Shown in the main window.
