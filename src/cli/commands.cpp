@@ -11,6 +11,10 @@ const Command kCommands[] = {
      FixDelimitersCommand},
     {"to-one-line", "to-one-line PATH",
      "join every paragraph into one line; log long lines in PATH.full", ToOneLineCommand},
+    {"set-length", "set-length PATH",
+     "cut lines longer than SubLineLength (LineCutEqual: into equal lines); log in PATH.log "
+     "with WriteLogOnSetLength=1",
+     SetLengthCommand},
 };
 
 }  // namespace

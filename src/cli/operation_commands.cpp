@@ -3,6 +3,7 @@
 #include "cli/app.hpp"
 #include "cli/console_host.hpp"
 #include "operations/delimiters_fix.hpp"
+#include "operations/line_cut.hpp"
 #include "operations/text_to_one_line.hpp"
 #include "text/strings.hpp"
 
@@ -45,6 +46,10 @@ int FixDelimitersCommand(const CommandLine& line, CommandStreams streams) {
 
 int ToOneLineCommand(const CommandLine& line, CommandStreams streams) {
   return RunFileOperation(line, streams, TextToOneLine, "full");
+}
+
+int SetLengthCommand(const CommandLine& line, CommandStreams streams) {
+  return RunFileOperation(line, streams, TextLineCut, "log");
 }
 
 }  // namespace kestro::cli

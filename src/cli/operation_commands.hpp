@@ -7,5 +7,6 @@ namespace kestro::cli {
 
 int FixDelimitersCommand(const CommandLine& line, CommandStreams streams);
 int ToOneLineCommand(const CommandLine& line, CommandStreams streams);
+int SetLengthCommand(const CommandLine& line, CommandStreams streams);
 
 }  // namespace kestro::cli

@@ -105,3 +105,20 @@ TEST(OperationCommandsTest, OutputAtTheLogPathIsRefused) {
 
 }  // namespace
 }  // namespace kestro::cli
+
+namespace kestro::cli {
+namespace {
+
+TEST(OperationCommandsTest, SetLengthCutsAndLogsWhenAsked) {
+  TempFolder folder;
+  WriteFile(folder / "film.txt", "1\r\naa bb cc dd\r\n");
+  const Result result = RunCli({"set-length", folder / "film.txt", "--set", "SubLineLength=5",
+                                "--set", "WriteLogOnSetLength=1", "--set", "SubLineCount=1"});
+  EXPECT_EQ(result.status, kExitCompleted);
+  EXPECT_EQ(ReadFile(folder / "film.out"), "1\r\naa bb\r\ncc dd\r\n");
+  EXPECT_EQ(ReadFile(folder / "film.log"), "1 = 2 lines\r\n");
+  EXPECT_EQ(result.err, "");
+}
+
+}  // namespace
+}  // namespace kestro::cli

@@ -1,0 +1,91 @@
+#include "operations/line_cut.hpp"
+
+#include <string>
+
+#include "operations/subtitle_lines.hpp"
+#include "text/line_breaking.hpp"
+
+namespace kestro {
+namespace {
+
+// Cuts over-long lines and writes every line, keeping the log entries of the cuts.
+class LineCutter {
+ public:
+  explicit LineCutter(OperationContext& context)
+      : context_(context),
+        options_(context.options()),
+        equal_{options_.sedSubLineLength, options_.sedSubLineCount,    options_.seDeltaSym,
+               options_.LineLengthDisbalance, options_.cbFromTextEnd, options_.cbLineAnalySym,
+               options_.cbLineReCut,          options_.WideLetters} {}
+
+  // Writes `line`, cut into pieces when it is longer than the line length; `group` opens
+  // the log entries.
+  void Handle(std::string_view line, long long group) {
+    if (options_.sedSubLineLength < 0 ||
+        line.size() <= static_cast<std::size_t>(options_.sedSubLineLength)) {
+      context_.WriteLine(line);
+      return;
+    }
+    pieces_.clear();
+    if (options_.cbLineCutEqual) {
+      CutLineEqual(equal_, line, pieces_);
+    } else {
+      CutLine(options_.sedSubLineLength, options_.BreakMode, options_.cbFromTextEnd, line, pieces_);
+    }
+    if (pieces_.empty()) pieces_.emplace_back(line);  // nothing to cut at: the line stays
+
+    const std::string number = std::to_string(group);
+    if (static_cast<long long>(pieces_.size()) > options_.sedSubLineCount) {
+      context_.log().Add(number + " = " + std::to_string(pieces_.size()) + " lines");
+    }
+    if (HasLeadingSpace(pieces_.front())) {
+      context_.log().Add(number + " = Space is a First Symbol of Subtitle!");
+    }
+    if (HasDialogDash(pieces_.front())) context_.log().Add(number + " = dialog");
+    for (const std::string& piece : pieces_) context_.WriteLine(piece);
+  }
+
+ private:
+  OperationContext& context_;
+  const ProcessingOptions& options_;
+  const EqualCutOptions equal_;
+  LineList pieces_;
+};
+
+}  // namespace
+
+OperationOutcome TextLineCut(const OperationCall& call, const ProcessingOptions& options,
+                             OperationHost& host) {
+  OperationTraits traits;
+  traits.logExtension = "log";
+  traits.logMask = "*.log";
+  traits.nothingLoggedMessage = "Null Log-file";
+  traits.savesLog = options.WriteLogOnSetLength;
+
+  return RunOperation(traits, call, options, host, [](OperationContext& context) {
+    LineCutter cutter(context);
+    long long group = 0;  // groups, and empty lines where a group could begin
+    do {
+      context.Yield();
+      std::string_view line = context.ReadLine();
+      ++group;
+      if (line.empty()) {
+        context.log().Add(std::to_string(group) + " = Null line!!!");
+        context.WriteLine(line);
+        continue;
+      }
+      // A group: its lines up to the empty line that closes it, or the end of input.
+      for (;;) {
+        cutter.Handle(line, group);
+        if (context.AtEnd()) break;
+        line = context.ReadLine();
+        if (line.empty()) {
+          context.WriteLine(line);
+          break;
+        }
+      }
+    } while (!context.AtEnd());
+  });
+}
+
+}  // namespace kestro

@@ -1,0 +1,15 @@
+// Set length: every line longer than the line length replaced by the pieces of its cut.
+#pragma once
+
+#include "operations/frame.hpp"
+
+namespace kestro {
+
+// Copies the input line by line, cutting each line longer than sedSubLineLength with the
+// plain or (cbLineCutEqual) the equal cut. Logs cuts into more than sedSubLineCount lines,
+// cuts whose first piece starts with a space or a dialog dash, and extra empty lines
+// between subtitles; saves the ".log" only with WriteLogOnSetLength.
+OperationOutcome TextLineCut(const OperationCall& call, const ProcessingOptions& options,
+                             OperationHost& host);
+
+}  // namespace kestro
