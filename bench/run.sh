@@ -12,12 +12,15 @@ trap 'rm -rf "$work"' EXIT
 
 "$bin/kestro-bench-gen" subtitles "$megabytes" > "$work/subs.txt"
 "$bin/kestro-bench-gen" line 20 > "$work/line.txt"
+# Subtitles with every paragraph joined into one long line, as set-length meets them.
+"$bin/kestro-cli" to-one-line "$work/subs.txt" --out "$work/joined.txt" >/dev/null 2>&1
+rm -f "$work/subs.full"
 
 # Median wall seconds and peak memory (KiB) of a command over $runs runs.
 measure() {
   local times=() peak=0 begin finish memory
   for ((i = 0; i < runs; i++)); do
-    rm -f "$work"/*.out "$work"/*.fix "$work"/*.full
+    rm -f "$work"/*.out "$work"/*.fix "$work"/*.full "$work"/*.log
     begin=$(date +%s%N)
     /usr/bin/time -f '%M' -o "$work/memory" "$@" >/dev/null
     finish=$(date +%s%N)
@@ -49,4 +52,20 @@ for input in "$work/subs.txt" "$work/line.txt"; do
     read -r op_s op_m < <(measure "$bin/kestro-cli" "$command" "$input" --out "$work/op.out")
     row "$command" "$input" "$op_s" "$op_m" "$cp_s"
   done
+done
+
+# Cutting at 42 characters: the plain cut against fold -s, and the equal cut.
+echo
+echo "command            input        median        speed        peak   ratio to fold -s"
+for input in "$work/line.txt" "$work/joined.txt"; do
+  read -r fold_s fold_m < <(measure sh -c 'fold -s -w 42 "$1" > "$2"' sh "$input" "$work/fold.out")
+  row "fold -s -w 42" "$input" "$fold_s" "$fold_m" "$fold_s"
+  cut=(--set SubLineLength=42 --set SubLineCount=2)
+  equal=(--set LineCutEqual=1 --set LineReCut=1)
+  read -r s m < <(measure "$bin/kestro-cli" set-length "$input" --out "$work/op.out" "${cut[@]}")
+  row "set-length plain" "$input" "$s" "$m" "$fold_s"
+  read -r s m < <(measure "$bin/kestro-cli" set-length "$input" --out "$work/op.out" "${cut[@]}" "${equal[@]}")
+  row "set-length equal" "$input" "$s" "$m" "$fold_s"
+  read -r s m < <(measure "$bin/kestro-cli" set-length "$input" --out "$work/op.out" "${cut[@]}" "${equal[@]}" --set FromTextEnd=1)
+  row "set-length eq/end" "$input" "$s" "$m" "$fold_s"
 done

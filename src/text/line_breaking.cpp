@@ -143,6 +143,7 @@ void CuttingPass(int width, bool fromEnd, const Analysis* analysis, std::string_
                  LineList& out) {
   // Below 1 a width has no meaning; as 1 it still ends and keeps every word.
   const auto w = static_cast<std::size_t>(std::max(width, 1));
+  out.reserve(out.size() + line.size() / std::max<std::size_t>(w, 16) + 2);  // a hint
   if (fromEnd) {
     const std::size_t first = out.size();
     PassFromEnd(w, analysis, line, out);
