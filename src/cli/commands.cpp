@@ -15,6 +15,13 @@ const Command kCommands[] = {
      "cut lines longer than SubLineLength (LineCutEqual: into equal lines); log in PATH.log "
      "with WriteLogOnSetLength=1",
      SetLengthCommand},
+    {"correct", "correct PATH",
+     "correct NUL bytes, end spaces, dashes, double spaces (and, when set, CaseCorrection, "
+     "ChangeYo, ChangeApostroph); log in PATH.corr",
+     CorrectCommand},
+    {"test-length", "test-length PATH",
+     "check every subtitle against the length limits; warnings in PATH.len (no output file)",
+     TestLengthCommand},
 };
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "cli/app.hpp"
 #include "cli/console_host.hpp"
 #include "operations/delimiters_fix.hpp"
+#include "operations/length_test.hpp"
 #include "operations/line_cut.hpp"
+#include "operations/subtitles_correction.hpp"
 #include "operations/text_to_one_line.hpp"
 #include "text/strings.hpp"
 
@@ -50,6 +52,15 @@ int ToOneLineCommand(const CommandLine& line, CommandStreams streams) {
 
 int SetLengthCommand(const CommandLine& line, CommandStreams streams) {
   return RunFileOperation(line, streams, TextLineCut, "log");
+}
+
+int CorrectCommand(const CommandLine& line, CommandStreams streams) {
+  return RunFileOperation(line, streams, SubtitlesCorrection, "corr");
+}
+
+int TestLengthCommand(const CommandLine& line, CommandStreams streams) {
+  if (line.outPath) throw UsageError("test-length writes no output file; --out does not apply");
+  return RunFileOperation(line, streams, TextLineTest, "len");
 }
 
 }  // namespace kestro::cli

@@ -122,3 +122,25 @@ TEST(OperationCommandsTest, SetLengthCutsAndLogsWhenAsked) {
 
 }  // namespace
 }  // namespace kestro::cli
+
+namespace kestro::cli {
+namespace {
+
+TEST(OperationCommandsTest, CorrectAndTestLengthOnRealFiles) {
+  TempFolder folder;
+  WriteFile(folder / "film.txt", "1\r\n  two  words\r\n");
+  const Result corrected = RunCli({"correct", folder / "film.txt"});
+  EXPECT_EQ(corrected.status, kExitCompleted);
+  EXPECT_EQ(ReadFile(folder / "film.out"), "1\r\ntwo words\r\n");
+  EXPECT_EQ(corrected.out, "Line Number = 2\n");
+
+  const Result tested = RunCli({"test-length", folder / "film.txt", "--set", "SubLineLength=5"});
+  EXPECT_EQ(tested.status, kExitCompleted);
+  EXPECT_EQ(tested.out, ">>> 3 Wrong Subtitles\n");
+  EXPECT_TRUE(Exists(folder / "film.len"));
+  EXPECT_EQ(RunCli({"test-length", folder / "film.txt", "--out", folder / "x"}).status,
+            kExitUsageError);
+}
+
+}  // namespace
+}  // namespace kestro::cli

@@ -1,0 +1,173 @@
+#include "operations/length_test.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "operations/subtitle_lines.hpp"
+#include "text/strings.hpp"
+
+namespace kestro {
+namespace {
+
+constexpr std::string_view kError = " <<< Error >>>";
+constexpr std::array<std::string_view, 4> kRemovedTags = {"<i>", "</i>", "<b>", "</b>"};
+
+// The line without the four angle-bracket tags, removed in this order in any case; brace
+// tags stay and count as text.
+std::string WithoutTags(std::string_view line) {
+  std::string text(line);
+  if (text.find('<') == std::string::npos) return text;
+  for (const std::string_view tag : kRemovedTags) text = ReplaceText(tag, "", text, true);
+  return text;
+}
+
+// ceil(a / b) for either sign, 0 when b is 0, in 64 bits: block sums may exceed int.
+long long CeilDivide(long long a, long long b) {
+  if (b == 0) return 0;
+  long long quotient = a / b;
+  if (quotient * b != a && ((a < 0) == (b < 0))) ++quotient;
+  return quotient;
+}
+
+class BlockTester {
+ public:
+  explicit BlockTester(OperationContext& context)
+      : context_(context), options_(context.options()) {}
+
+  // Tests one block whose header has just been read.
+  void TestBlock(std::string_view header) {
+    label_.assign(header);
+    lines_ = 0;
+    total_ = 0;
+    dialog_ = false;
+    shortest_ = longest_ = 1;
+    for (;;) {
+      const std::string_view line = context_.ReadLine();
+      if (line.empty()) {
+        if (lines_ == 0) Add(" = Null line!!!");
+        break;
+      }
+      TestLine(line);
+      if (context_.AtEnd()) break;
+    }
+    TestTotals();
+  }
+
+  [[nodiscard]] long long errors() const { return errors_; }
+
+ private:
+  void TestLine(std::string_view line) {
+    ++lines_;
+    const std::string number = std::to_string(lines_);
+    if (HasLeadingSpace(line)) AddError(" = >>> Space is a First Symbol of Subtitle!");
+    const std::string text = WithoutTags(line);
+    if (options_.cbTAGtest && text != line) {
+      Add(" = TAG(s) present in Subtitle");
+      if (text.empty() || text == " ") Add(" = ERROR: line " + number + " contain Only TAG(s)");
+    }
+    const auto length = static_cast<long long>(text.size());
+    total_ += length;
+    if (length > options_.sedSubLineLength) {
+      AddError(" = >>> " + number + " line: " + std::to_string(length) + " symbols contain");
+    }
+    if (options_.CheckPixelTextWidthMax) {
+      const int width = options_.MeasureTextWidth(text);
+      if (width > options_.PixelTextWidthMax) {
+        AddError(" = >>> " + number + " line: " + std::to_string(width) + " pixels width");
+      }
+    }
+    if (text.empty()) {
+      Add(" = ERROR: line " + number + " is Null");
+    } else if (HasDialogDash(text)) {
+      dialog_ = true;
+    }
+    LetterCounts counts;
+    if (CountLetterCases(text, counts)) {
+      Add(" = " + number + " line: " + std::to_string(counts.upperLatin) + "/" +
+          std::to_string(counts.upperCyrillic) + " Upper symbols vs. " +
+          std::to_string(counts.lowerLatin) + "/" + std::to_string(counts.lowerCyrillic) +
+          " Lower symbols contain");
+    }
+    if (options_.CheckLineLengthDisbalance) {
+      shortest_ = lines_ == 1 ? length : std::min(shortest_, length);
+      longest_ = lines_ == 1 ? length : std::max(longest_, length);
+    }
+  }
+
+  void TestTotals() {
+    const std::string count = std::to_string(lines_);
+    if (lines_ > options_.sedSubLineCount) {
+      AddError(dialog_ ? " = >>> " + count + " lines [with Dialog] [" + count + " lines]"
+                       : " = >>> " + count + " lines");
+    }
+    if (total_ > options_.SubtitleFullLength) {
+      AddError(" = >>> Subtitle Full Length is " + std::to_string(total_) + " > " +
+               std::to_string(options_.SubtitleFullLength));
+    }
+    if (options_.CheckSubCntLinesMoreThatTruncCntSymbols && !dialog_) {
+      // The lines the block's text needs when its lines are joined with single spaces.
+      const long long needed = CeilDivide(lines_ + total_ - 1, options_.sedSubLineLength);
+      if (needed < lines_) Add(" = Subtitle Count Lines is " + count + " > " + std::to_string(needed));
+    }
+    if (!options_.CheckLineLengthDisbalance) return;
+    if (shortest_ == 0) {
+      Add(" = Subtitle Disbalance: Division by Zero!");
+      return;
+    }
+    const long long disbalance = longest_ / shortest_;
+    if (disbalance < options_.LineLengthDisbalance) return;
+    if (!dialog_) {
+      Add(" = Subtitle Disbalance is: " + std::to_string(disbalance));
+    } else if (!options_.DisbalanceExcludeDialog && lines_ <= options_.sedSubLineCount) {
+      Add(" = Subtitle Disbalance is: " + std::to_string(disbalance) + " [with Dialog] [" + count +
+          " lines]");
+    }
+  }
+
+  void Add(std::string_view entry) { context_.log().Add(label_ + std::string(entry)); }
+  void AddError(std::string_view entry) {
+    context_.log().Add(label_ + std::string(entry) + std::string(kError));
+    ++errors_;
+  }
+
+  OperationContext& context_;
+  const ProcessingOptions& options_;
+  std::string label_;  // the header line, which opens every entry of its block
+  long long lines_ = 0;
+  long long total_ = 0;
+  bool dialog_ = false;
+  long long shortest_ = 1;
+  long long longest_ = 1;
+  long long errors_ = 0;
+};
+
+}  // namespace
+
+OperationOutcome TextLineTest(const OperationCall& call, const ProcessingOptions& options,
+                              OperationHost& host) {
+  OperationTraits traits;
+  traits.logExtension = "len";
+  traits.logMask = "*.len";
+  traits.nothingLoggedMessage = "No Legth Warnings!";
+  traits.writesOutput = false;
+  traits.removesEarlierLog = true;
+
+  return RunOperation(traits, call, options, host, [](OperationContext& context) {
+    BlockTester tester(context);
+    do {
+      const std::string_view header = context.ReadLine();
+      context.Yield();
+      tester.TestBlock(header);
+    } while (!context.AtEnd());
+
+    if (tester.errors() > 0) {
+      const std::string summary = ">>> " + std::to_string(tester.errors()) + " Wrong Subtitles";
+      context.log().Add(std::string(52, '='));
+      context.log().Add(summary);
+      context.host().SetStatusText(summary);
+    }
+  });
+}
+
+}  // namespace kestro

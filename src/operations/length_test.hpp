@@ -1,0 +1,17 @@
+// The length test: every subtitle block checked against the length limits, with a warnings
+// log and an error count.
+#pragma once
+
+#include "operations/frame.hpp"
+
+namespace kestro {
+
+// Reads the input block by block (a header line, then text lines up to an empty line) and
+// logs, in the ".len" log, over-long lines and blocks, lines wider than PixelTextWidthMax,
+// leading spaces, tags, capitals and, when asked, unbalanced or needlessly many lines. The
+// number of error entries goes to the status text. Writes no output file; an earlier ".len"
+// is removed whether or not a new one follows.
+OperationOutcome TextLineTest(const OperationCall& call, const ProcessingOptions& options,
+                              OperationHost& host);
+
+}  // namespace kestro

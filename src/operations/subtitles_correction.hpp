@@ -1,0 +1,14 @@
+// Text correction: NUL bytes, spaces at the ends, en dashes, double spaces and, each behind
+// its option, letter case after joiners, the letter yo and angle quotes.
+#pragma once
+
+#include "operations/frame.hpp"
+
+namespace kestro {
+
+// Writes the corrected text to the output and logs every step that changed a line in the
+// ".corr" log; leaves no output when nothing needed a correction.
+OperationOutcome SubtitlesCorrection(const OperationCall& call, const ProcessingOptions& options,
+                                     OperationHost& host);
+
+}  // namespace kestro
