@@ -4,6 +4,7 @@
 
 #include "cli/command_line.hpp"
 #include "cli/commands.hpp"
+#include "measure/text_width.hpp"
 #include "platform/file_error.hpp"
 
 namespace kestro::cli {
@@ -47,7 +48,8 @@ int Usage(std::ostream& err, std::string_view problem) {
 
 int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
   try {
-    const CommandLine line = ParseCommandLine(args);
+    CommandLine line = ParseCommandLine(args);
+    line.options.MeasureTextWidth = MakeTextWidthMeasure();
     if (line.help) {
       PrintHelp(out);
       return kExitCompleted;
