@@ -20,7 +20,7 @@ rm -f "$work/subs.full"
 measure() {
   local times=() peak=0 begin finish memory
   for ((i = 0; i < runs; i++)); do
-    rm -f "$work"/*.out "$work"/*.fix "$work"/*.full "$work"/*.log
+    rm -f "$work"/*.out "$work"/*.fix "$work"/*.full "$work"/*.log "$work"/*.corr "$work"/*.len
     begin=$(date +%s%N)
     /usr/bin/time -f '%M' -o "$work/memory" "$@" >/dev/null
     finish=$(date +%s%N)
@@ -48,10 +48,22 @@ for input in "$work/subs.txt" "$work/line.txt"; do
   row "cp" "$input" "$cp_s" "$cp_m" "$cp_s"
   row "cat" "$input" "$cat_s" "$cat_m" "$cp_s"
   row "frame line loop" "$input" "$fr_s" "$fr_m" "$cp_s"
-  for command in fix-delimiters to-one-line; do
+  for command in fix-delimiters to-one-line correct; do
     read -r op_s op_m < <(measure "$bin/kestro-cli" "$command" "$input" --out "$work/op.out")
     row "$command" "$input" "$op_s" "$op_m" "$cp_s"
   done
+  read -r op_s op_m < <(measure "$bin/kestro-cli" test-length "$input")
+  row "test-length" "$input" "$op_s" "$op_m" "$cat_s"
+  echo "  (test-length: ratio to cat)"
+done
+
+# The pixel check measures every line through Qt: its throughput, and that it stays linear.
+echo
+for megabytes_pixel in 5 10; do
+  "$bin/kestro-bench-gen" subtitles "$megabytes_pixel" > "$work/pixel$megabytes_pixel.txt"
+  read -r px_s px_m < <(measure "$bin/kestro-cli" test-length "$work/pixel$megabytes_pixel.txt" \
+    --set CheckPixelTextWidthMax=1 --set PixelTextWidthMax=195)
+  row "test-length pixels" "$work/pixel$megabytes_pixel.txt" "$px_s" "$px_m" "$px_s"
 done
 
 # Cutting at 42 characters: the plain cut against fold -s, and the equal cut.

@@ -36,6 +36,22 @@ constexpr std::array<Byte, 256> kFold = MakeFoldTable();
 
 char FoldChar(char c) { return AsChar(kFold[AsByte(c)]); }
 
+// The counter of CountLetterCases for every byte: 0 other, 1 Latin capital, 2 Latin small,
+// 3 Cyrillic capital, 4 Cyrillic small (the order of LetterCounts).
+constexpr std::array<unsigned char, 256> MakeLetterClasses() {
+  std::array<unsigned char, 256> classes{};
+  for (int i = 0; i < 256; ++i) {
+    const char c = static_cast<char>(i);
+    classes[i] = IsLatinCapital(c)      ? 1
+                 : IsLatinSmall(c)      ? 2
+                 : IsCyrillicCapital(c) ? 3
+                 : IsCyrillicSmall(c)   ? 4
+                                        : 0;
+  }
+  return classes;
+}
+constexpr std::array<unsigned char, 256> kLetterClass = MakeLetterClasses();
+
 // The characters of `s` that stand at 1-based positions index.., at most count of them.
 std::string_view SubView(std::string_view s, int index, int count) {
   if (s.empty() || count <= 0) return {};
@@ -81,20 +97,10 @@ std::string FoldCase(std::string_view s) {
 }
 
 bool CountLetterCases(std::string_view s, LetterCounts& counts) {
-  counts = LetterCounts{};
-  for (const char c : s) {
-    if (IsLatinCapital(c)) {
-      ++counts.upperLatin;
-    } else if (IsLatinSmall(c)) {
-      ++counts.lowerLatin;
-    } else if (IsCyrillicCapital(c)) {
-      ++counts.upperCyrillic;
-    } else if (IsCyrillicSmall(c)) {
-      ++counts.lowerCyrillic;
-    } else {
-      ++counts.other;
-    }
-  }
+  // One table lookup and one increment per byte, no branches.
+  std::array<int, 5> tally{};
+  for (const char c : s) ++tally[kLetterClass[AsByte(c)]];
+  counts = {tally[0], tally[1], tally[2], tally[3], tally[4]};
   return counts.upperLatin > counts.lowerLatin || counts.upperCyrillic > counts.lowerCyrillic;
 }
 
