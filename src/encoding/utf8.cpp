@@ -64,22 +64,160 @@ Decoded DecodeStrict(std::string_view s) {
   return {codePoint, length};
 }
 
-}  // namespace
+constexpr int kPattern2 = BinaryDigitsValue(11000000);  // 0xC0
+constexpr int kPattern3 = BinaryDigitsValue(11100000);  // 0xE0
+constexpr int kPattern4 = BinaryDigitsValue(11110000);  // 0xF0
+constexpr int kLeadMask2 = BinaryDigitsValue(11100000);
+constexpr int kLeadMask3 = BinaryDigitsValue(11110000);
+constexpr int kLeadMask4 = BinaryDigitsValue(11111000);
+constexpr int kContinuation = BinaryDigitsValue(10000000);  // 0x80
+constexpr int kContinuationMask = BinaryDigitsValue(11000000);
+constexpr int kPayload = BinaryDigitsValue(111111);         // 0x3F
+constexpr int kPayload2 = BinaryDigitsValue(11111);         // 0x1F
+constexpr int kPayload3 = BinaryDigitsValue(1111);          // 0x0F
+constexpr int kPayload4 = BinaryDigitsValue(111);           // 0x07
 
-int Win1251ToCodePoint(unsigned char byte) {
+constexpr int CodePointOf(unsigned char byte) {
   if (byte < 0x80) return byte;
   const int codePoint = kUpperHalf[byte - 0x80];
   return codePoint == 0 ? -1 : codePoint;
 }
 
+constexpr Utf8Bytes EncodeUtf8(int codePoint) {
+  Utf8Bytes encoded;
+  if (codePoint <= 0) return encoded;
+  if (codePoint < 0x80) {
+    encoded.length = 1;
+    encoded.bytes[0] = static_cast<char>(codePoint);
+  } else if (codePoint < 0x800) {
+    encoded.length = 2;
+    encoded.bytes[0] = static_cast<char>(0xC0 | (codePoint >> 6));
+    encoded.bytes[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else {
+    encoded.length = 3;
+    encoded.bytes[0] = static_cast<char>(0xE0 | (codePoint >> 12));
+    encoded.bytes[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    encoded.bytes[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
+  }
+  return encoded;
+}
+
+constexpr Utf8Table MakeWin1251ToUtf8Table() {
+  Utf8Table table{};
+  for (int b = 0; b < 256; ++b) table[b] = EncodeUtf8(CodePointOf(static_cast<unsigned char>(b)));
+  return table;
+}
+
+// The reverse mapping for the code points below U+0500 (all letters of the page); the few
+// above U+2000 are looked up in kUpperHalf.
+constexpr int kDirectLimit = 0x500;
+constexpr std::array<short, kDirectLimit> MakeReverseTable() {
+  std::array<short, kDirectLimit> table{};
+  for (int i = 0; i < kDirectLimit; ++i) table[i] = -1;
+  for (int b = 0; b < 256; ++b) {
+    const int codePoint = CodePointOf(static_cast<unsigned char>(b));
+    if (codePoint >= 0 && codePoint < kDirectLimit) table[codePoint] = static_cast<short>(b);
+  }
+  return table;
+}
+constexpr std::array<short, kDirectLimit> kReverse = MakeReverseTable();
+
+bool IsContinuation(std::string_view s, std::size_t at) {
+  return at < s.size() &&
+         (static_cast<unsigned char>(s[at]) & kContinuationMask) == kContinuation;
+}
+
+}  // namespace
+
+const Utf8Table Win1251ToUtf8Table = MakeWin1251ToUtf8Table();
+
+int Win1251ToCodePoint(unsigned char byte) { return CodePointOf(byte); }
+
 int CodePointToWin1251(int codePoint) {
-  if (codePoint >= 0 && codePoint < 0x80) return codePoint;
-  if (codePoint >= 0x0410 && codePoint <= 0x044F) return codePoint - 0x0410 + 0xC0;
+  if (codePoint < 0) return -1;
+  if (codePoint < kDirectLimit) return kReverse[codePoint];
   for (std::size_t i = 0; i < kUpperHalf.size(); ++i) {
-    if (kUpperHalf[i] != 0 && kUpperHalf[i] == codePoint) return static_cast<int>(i) + 0x80;
+    if (kUpperHalf[i] == codePoint) return static_cast<int>(i) + 0x80;
   }
   return -1;
 }
+
+DecodedSequence DecodeUtf8Sequence(std::string_view s, std::size_t position) {
+  if (position >= s.size()) return {0, 0};
+  const auto byte = [&](std::size_t i) { return static_cast<int>(static_cast<unsigned char>(s[i])); };
+  const int b0 = byte(position);
+  if (b0 < kPattern2) return {b0, 1};
+  if ((b0 & kLeadMask2) == kPattern2) {
+    if (IsContinuation(s, position + 1)) {
+      return {((b0 & kPayload2) << 6) | (byte(position + 1) & kPayload), 2};
+    }
+  } else if ((b0 & kLeadMask3) == kPattern3) {
+    if (IsContinuation(s, position + 1) && IsContinuation(s, position + 2)) {
+      return {((b0 & kPayload3) << 12) | ((byte(position + 1) & kPayload) << 6) |
+                  (byte(position + 2) & kPayload),
+              3};
+    }
+  } else if ((b0 & kLeadMask4) == kPattern4) {
+    if (IsContinuation(s, position + 1) && IsContinuation(s, position + 2) &&
+        IsContinuation(s, position + 3)) {
+      return {((b0 & kPayload4) << 18) | ((byte(position + 1) & kPayload) << 12) |
+                  ((byte(position + 2) & kPayload) << 6) | (byte(position + 3) & kPayload),
+              4};
+    }
+  }
+  return {b0, 1};
+}
+
+void ByteTextToUtf8Into(std::string_view s, const Utf8Table& table, std::string& out) {
+  // Sized once at the largest result, cut to what was written.
+  out.resize(3 * s.size());
+  char* write = out.data();
+  for (const char c : s) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      *write++ = c;
+      continue;
+    }
+    const Utf8Bytes& entry = table[b];
+    for (unsigned char i = 0; i < entry.length; ++i) *write++ = entry.bytes[i];
+  }
+  out.resize(static_cast<std::size_t>(write - out.data()));
+}
+
+void Utf8ToByteTextInto(std::string_view s, CodePointMap map, std::string& out) {
+  out.resize(s.size());
+  char* write = out.data();
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      *write++ = static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    const DecodedSequence decoded = DecodeUtf8Sequence(s, i);
+    i += static_cast<std::size_t>(decoded.length);
+    const int mapped = map(decoded.codePoint);
+    if (mapped >= 0) *write++ = static_cast<char>(mapped);
+  }
+  out.resize(static_cast<std::size_t>(write - out.data()));
+}
+
+std::string ByteTextToUtf8(std::string_view s, const Utf8Table& table) {
+  std::string out;
+  ByteTextToUtf8Into(s, table, out);
+  return out;
+}
+
+std::string Utf8ToByteText(std::string_view s, CodePointMap map) {
+  std::string out;
+  Utf8ToByteTextInto(s, map, out);
+  return out;
+}
+
+std::string Win1251TextToUtf8(std::string_view s) { return ByteTextToUtf8(s, Win1251ToUtf8Table); }
+
+std::string Utf8TextToWin1251(std::string_view s) { return Utf8ToByteText(s, CodePointToWin1251); }
 
 std::optional<std::string> Utf8ToWin1251Exact(std::string_view utf8) {
   std::string result;

@@ -8,18 +8,6 @@
 namespace kestro {
 namespace {
 
-// Keeps the busy cursor on for the life of the scope, also when an error leaves it.
-class BusyScope {
- public:
-  explicit BusyScope(OperationHost& host) : host_(host) { host_.SetBusy(true); }
-  ~BusyScope() { host_.SetBusy(false); }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-
- private:
-  OperationHost& host_;
-};
-
 void Tell(OperationHost& host, bool interactive, std::string_view message) {
   if (interactive) host.ShowMessage(message);
 }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "encoding/iconv_reference.hpp"
+
 namespace kestro {
 namespace {
 
@@ -33,6 +35,16 @@ TEST(Win1251CodePointsTest, AgreeWithIconvForEveryByte) {
         << "byte 0x" << std::hex << b;
   }
   EXPECT_EQ(Win1251ToCodePoint(0x98), -1);
+}
+
+TEST(Win1251ToUtf8TableTest, AgreesWithIconvForEveryByte) {
+  EXPECT_EQ(Win1251ToUtf8Table[0].view(), "");
+  for (int b = 1; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    const auto reference = testing::Iconv("CP1251", "UTF-8", byte);
+    EXPECT_EQ(std::string(Win1251ToUtf8Table[b].view()), reference.ok ? reference.bytes : "")
+        << "byte 0x" << std::hex << b;
+  }
 }
 
 TEST(Win1251CodePointsTest, ReverseMappingRoundTrips) {
@@ -71,6 +83,74 @@ TEST(Utf8ToWin1251ExactTest, RefusesMalformedOrMissingCharacters) {
        }) {
     EXPECT_EQ(Utf8ToWin1251Exact(bad), std::nullopt) << bad;
   }
+}
+
+TEST(BinaryDigitsValueTest, ReadsDecimalDigitsAsBits) {
+  EXPECT_EQ(BinaryDigitsValue(11000000), 0xC0);
+  EXPECT_EQ(BinaryDigitsValue(111111), 0x3F);
+  EXPECT_EQ(BinaryDigitsValue(11111000), 0xF8);
+  EXPECT_EQ(BinaryDigitsValue(0), 0);
+}
+
+TEST(DecodeUtf8SequenceTest, LenientByTheRules) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string s;
+    std::size_t position;
+    int codePoint;
+    int length;
+  } const cases[] = {
+      {"", 0, 0, 0},
+      {"a", 1, 0, 0},
+      {"A", 0, 'A', 1},
+      {"\x80", 0, 0x80, 1},              // a lone continuation byte
+      {"\xD0\x90", 0, 0x410, 2},         // А
+      {"\xE2\x80\x93", 0, 0x2013, 3},    // en dash
+      {"\xF0\x9F\x98\x80", 0, 0x1F600, 4},
+      {"\xC1\x81", 0, 'A', 2},           // overlong forms are taken
+      {"\xC0\x80", 0, 0, 2},
+      {"\xED\xA0\x80", 0, 0xD800, 3},    // a surrogate, as computed
+      {"\xD0", 0, 0xD0, 1},              // cut short by the end
+      {"\xE2\x80", 0, 0xE2, 1},
+      {"\xD0" "A", 0, 0xD0, 1},             // a failed continuation
+      {"\xF8\x80\x80\x80", 0, 0xF8, 1},
+      {"\xFF", 0, 0xFF, 1},
+      {"x\xD1\x91", 1, 0x451, 2},
+  };
+  for (const Case& c : cases) {
+    const DecodedSequence decoded = DecodeUtf8Sequence(c.s, c.position);
+    EXPECT_EQ(decoded.codePoint, c.codePoint) << c.s;
+    EXPECT_EQ(decoded.length, c.length) << c.s;
+  }
+}
+
+TEST(Win1251Utf8ConversionTest, EdgeCases) {
+  using namespace std::string_literals;
+  EXPECT_EQ(Win1251TextToUtf8("\xC0\xC1\xC2"), "\xD0\x90\xD0\x91\xD0\x92");
+  EXPECT_EQ(Win1251TextToUtf8("\xA8\xB8\x96"), "\xD0\x81\xD1\x91\xE2\x80\x93");
+  EXPECT_EQ(Win1251TextToUtf8("a\x98" "b\0"s), "ab\0"s);  // 0x98 vanishes, 0x00 stays
+  EXPECT_EQ(Win1251TextToUtf8(""), "");
+  // Characters Windows-1251 lacks vanish, the byte order mark too.
+  EXPECT_EQ(Utf8TextToWin1251("\xEF\xBB\xBF" "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80" "b"), "ab");
+  // Lone bytes survive only where Windows-1251 has that very character at that byte.
+  std::string survivors;
+  for (int b = 0x80; b < 0x100; ++b) {
+    if (!Utf8TextToWin1251(std::string(1, static_cast<char>(b))).empty()) {
+      survivors.push_back(static_cast<char>(b));
+    }
+  }
+  EXPECT_EQ(survivors, "\xA0\xA4\xA6\xA7\xA9\xAB\xAC\xAD\xAE\xB0\xB1\xB5\xB6\xB7\xBB");
+  EXPECT_EQ(Utf8TextToWin1251("\xC1\x81\xC0\x80"), "A\0"s);  // overlong forms accepted
+  EXPECT_EQ(Utf8TextToWin1251("\xD0\xD0\x90"), "\xC0");      // decoding goes on after a failed lead
+}
+
+TEST(Win1251Utf8ConversionTest, RoundTripsEveryTextWithout0x98) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) {
+    if (b != 0x98) all.push_back(static_cast<char>(b));
+  }
+  for (int i = 0; i < 12; ++i) all += all;  // about 1 MB
+  EXPECT_TRUE(Utf8TextToWin1251(Win1251TextToUtf8(all)) == all);
 }
 
 }  // namespace

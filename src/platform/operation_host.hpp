@@ -1,0 +1,53 @@
+// What a file command does to the window that runs it, and how the command ended.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace kestro {
+
+inline constexpr std::string_view kOutputFileExistMessage = "Output File Exist!!!";
+inline constexpr std::string_view kNotSupportExtensionMessage = "Not Support File extension: ";
+
+// Everything an operation does to the window that runs it. A run without a window may do
+// nothing for every action.
+class OperationHost {
+ public:
+  virtual ~OperationHost() = default;
+  // A modal message with an OK button. Operations call it only when interactive.
+  virtual void ShowMessage(std::string_view text) = 0;
+  virtual void SetBusy(bool busy) = 0;
+  // Handles the window's waiting events once. `done` of `total` input bytes are read.
+  virtual void Yield(std::uint64_t done, std::uint64_t total) = 0;
+  virtual void SetStatusText(std::string_view text) = 0;
+  // Selects `mask` among the output masks, naming the log just written.
+  virtual void SelectOutExt(std::string_view mask) = 0;
+  virtual void SetCurrentExtension(std::string_view extension) = 0;
+};
+
+class SilentHost final : public OperationHost {
+ public:
+  void ShowMessage(std::string_view) override {}
+  void SetBusy(bool) override {}
+  void Yield(std::uint64_t, std::uint64_t) override {}
+  void SetStatusText(std::string_view) override {}
+  void SelectOutExt(std::string_view) override {}
+  void SetCurrentExtension(std::string_view) override {}
+};
+
+// Keeps the busy cursor on for the life of the scope, also when an error leaves it.
+class BusyScope {
+ public:
+  explicit BusyScope(OperationHost& host) : host_(host) { host_.SetBusy(true); }
+  ~BusyScope() { host_.SetBusy(false); }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  OperationHost& host_;
+};
+
+// How a call ended; the window ignores it, the command line turns it into an exit status.
+enum class OperationOutcome { kCompleted, kStoppedAtGuard, kRejectedExtension };
+
+}  // namespace kestro
