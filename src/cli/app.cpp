@@ -26,6 +26,7 @@ void PrintHelp(std::ostream& out) {
       << "                   UseExclude=0, Delimiters=,!? (keys in any letter case;\n"
       << "                   repeatable; later ones win)\n"
       << "  --out FILE       write the output to FILE instead of the input's .out file\n"
+      << "  --from PAGE, --to PAGE  the code pages of convert\n"
       << "  --help, -h       show this help\n"
       << "  --version        show the version\n\n"
       << "Exit status: 0 done, 1 file or system error, 2 usage error, 3 stopped before\n"

@@ -75,6 +75,10 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       ApplySetting(line.options, TakeValue(args, i, "--set"));
     } else if (IsOption(arg, "--out")) {
       line.outPath = TakeValue(args, i, "--out");
+    } else if (IsOption(arg, "--from")) {
+      line.fromPage = TakeValue(args, i, "--from");
+    } else if (IsOption(arg, "--to")) {
+      line.toPage = TakeValue(args, i, "--to");
     } else {
       throw UsageError("unknown option " + Quoted(arg));
     }

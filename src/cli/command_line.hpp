@@ -25,6 +25,8 @@ struct CommandLine {
   std::optional<std::string> command;  // the first plain argument
   std::vector<std::string> arguments;  // the plain arguments after the command
   std::optional<std::string> outPath;  // --out FILE
+  std::optional<std::string> fromPage;  // --from PAGE (convert)
+  std::optional<std::string> toPage;    // --to PAGE (convert)
   ProcessingOptions options;           // missing-key defaults, then every --set
 };
 

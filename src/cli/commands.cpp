@@ -1,5 +1,6 @@
 #include "cli/commands.hpp"
 
+#include "cli/conversion_commands.hpp"
 #include "cli/operation_commands.hpp"
 
 namespace kestro::cli {
@@ -22,6 +23,15 @@ const Command kCommands[] = {
     {"test-length", "test-length PATH",
      "check every subtitle against the length limits; warnings in PATH.len (no output file)",
      TestLengthCommand},
+    {"convert", "convert --from PAGE --to PAGE PATH",
+     "convert the text between win1251, cp866, iso-8859-5, koi8-r, mac and utf8 "
+     "(utf8 with win1251 only)",
+     ConvertCommand},
+    {"unix-to-dos", "unix-to-dos PATH", "turn the LF line ends of a .txt file into CR LF",
+     UnixToDosCommand},
+    {"html-space-fix", "html-space-fix PATH",
+     "add a space to every line of an .htm/.html file that does not end in a tag bracket",
+     HtmlSpaceFixCommand},
 };
 
 }  // namespace

@@ -23,6 +23,7 @@ int RunFileOperation(const CommandLine& line, CommandStreams streams, Operation 
     throw UsageError(*line.command + " takes one PATH, not " +
                      std::to_string(line.arguments.size()));
   }
+  if (line.fromPage || line.toPage) throw UsageError("--from and --to belong to convert");
   const std::string& input = line.arguments.front();
   const OperationCall call{input, line.outPath.value_or(ReplaceFileExt(input, "out", 0)), true};
   // The log is saved after the output is written; at the same path it would replace it.

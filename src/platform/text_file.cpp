@@ -69,6 +69,16 @@ bool TextFileReader::HasInput() {
   }
 }
 
+std::string_view TextFileReader::ReadChunk() {
+  while (begin_ >= end_) {
+    if (!Refill()) return {};
+  }
+  const std::string_view chunk(buffer_.data() + begin_, end_ - begin_);
+  consumed_ += chunk.size();
+  begin_ = end_;
+  return chunk;
+}
+
 void TextFileReader::SkipLineFeedAfterCr() {
   // When the CR was the last byte loaded, the LF is looked for after the next load.
   afterCr_ = begin_ == end_;

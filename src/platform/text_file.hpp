@@ -24,6 +24,10 @@ class TextFileReader {
   // The next line without its line end; "" once the input is exhausted. The view stays
   // valid until the next read.
   [[nodiscard]] std::string_view ReadLine();
+  // The next stretch of raw input, line ends and all; "" at the end of input. For readers
+  // that read line ends themselves; not to be mixed with ReadLine.
+  [[nodiscard]] std::string_view ReadChunk();
+
   // True when no byte is left before the end of input.
   [[nodiscard]] bool AtEnd() { return !(begin_ < end_ && !afterCr_) && !HasInput(); }
 

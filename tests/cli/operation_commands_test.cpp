@@ -144,3 +144,54 @@ TEST(OperationCommandsTest, CorrectAndTestLengthOnRealFiles) {
 
 }  // namespace
 }  // namespace kestro::cli
+
+namespace kestro::cli {
+namespace {
+
+TEST(ConversionCommandsTest, ConvertBetweenPages) {
+  TempFolder folder;
+  WriteFile(folder / "film.txt", "\xCF\xF0\xE8\xE2\xE5\xF2\r\n");  // Привет
+  EXPECT_EQ(RunCli({"convert", "--from", "win1251", "--to", "koi8-r", folder / "film.txt"}).status,
+            kExitCompleted);
+  EXPECT_EQ(ReadFile(folder / "film.out"), "\xF0\xD2\xC9\xD7\xC5\xD4\r\n");
+  EXPECT_EQ(RunCli({"convert", "--from=WIN1251", "--to=utf8", folder / "film.txt", "--out",
+                    folder / "film.utf8"})
+                .status,
+            kExitCompleted);
+  EXPECT_EQ(ReadFile(folder / "film.utf8"),
+            "\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\n");
+  const Result exists =
+      RunCli({"convert", "--from", "win1251", "--to", "cp866", folder / "film.txt"});
+  EXPECT_EQ(exists.status, kExitStoppedEarly);
+  EXPECT_EQ(exists.err, "Output File Exist!!!\n");
+}
+
+TEST(ConversionCommandsTest, PairsOutsideTheTableAreUsageErrors) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"convert", "--from", "cp866", "--to", "utf8", "x.txt"},
+           {"convert", "--from", "utf8", "--to", "mac", "x.txt"},
+           {"convert", "--from", "koi8-r", "--to", "koi8-r", "x.txt"},
+           {"convert", "--from", "latin1", "--to", "win1251", "x.txt"},
+           {"convert", "--to", "win1251", "x.txt"},
+           {"unix-to-dos", "--from", "cp866", "x.txt"},
+       }) {
+    EXPECT_EQ(RunCli(args).status, kExitUsageError) << args[2];
+  }
+}
+
+TEST(ConversionCommandsTest, UnixToDosAndHtmlSpaceFix) {
+  TempFolder folder;
+  WriteFile(folder / "unix.txt", "a\nb\n");
+  EXPECT_EQ(RunCli({"unix-to-dos", folder / "unix.txt"}).status, kExitCompleted);
+  EXPECT_EQ(ReadFile(folder / "unix.out"), "a\r\nb\r\n");
+  WriteFile(folder / "dos.txt", "a\r\n");
+  const Result refused = RunCli({"unix-to-dos", folder / "dos.txt"});
+  EXPECT_EQ(refused.err, "This is No Unix-formatted file!\n");
+  EXPECT_FALSE(Exists(folder / "dos.out"));
+  WriteFile(folder / "page.html", "<p>a\r\nb\r\n");
+  EXPECT_EQ(RunCli({"html-space-fix", folder / "page.html"}).status, kExitCompleted);
+  EXPECT_EQ(ReadFile(folder / "page.out"), "<p>a \r\nb \r\n");
+}
+
+}  // namespace
+}  // namespace kestro::cli

@@ -1,0 +1,42 @@
+// Whole-file conversions: between the Cyrillic code pages and UTF-8, Unix line ends to
+// CR LF, and the HTML space fix. Each writes a new file and never changes its input.
+#pragma once
+
+#include <string>
+
+#include "encoding/cyrillic.hpp"
+#include "platform/operation_host.hpp"
+
+namespace kestro {
+
+inline constexpr std::string_view kNoUnixFileMessage = "This is No Unix-formatted file!";
+inline constexpr std::string_view kHtmlNotEditedMessage = "HTML-file NOT edited!";
+
+// Converts every line of `input` by `code` (Cyrillic pairs 1-20, 21 Windows-1251 to UTF-8
+// with a byte order mark before the first line, 22 UTF-8 to Windows-1251, anything else a
+// copy) into `output`, each line ending in CR LF. Stops without a word for an empty output
+// path or a missing input, and with "Output File Exist!!!" when the output exists. Any
+// existing input is converted, whatever its name.
+OperationOutcome ConvertFileCodePage(const std::string& input, const std::string& output,
+                                     ConversionType code, OperationHost& host);
+
+// Writes each LF-ended line of `input` with CR LF instead. True when the input was in Unix
+// form: it ends with an LF and every CR in it directly follows an LF or such a CR (those CRs
+// are dropped). Reading stops at the first other CR; text after the last LF is not written.
+bool UnixToDos(const std::string& input, const std::string& output);
+
+// The "Unix to DOS" command: its guards, the "txt" test, UnixToDos, and the output removed
+// with "This is No Unix-formatted file!" when the input was not in Unix form.
+OperationOutcome RunUnixToDos(const std::string& input, const std::string& output,
+                              OperationHost& host);
+
+// Copies `input` to `output` with a space added to every line that does not end in ">" or
+// "<" (empty lines stay). True when a line got a space.
+bool AppendSpaceToLines(const std::string& input, const std::string& output);
+
+// The "HTML space fix" command for ".htm" and ".html" inputs: its guards, AppendSpaceToLines,
+// and the output removed with "HTML-file NOT edited!" when no line needed a space.
+OperationOutcome HtmlSpaceFix(const std::string& input, const std::string& output,
+                              bool interactive, OperationHost& host);
+
+}  // namespace kestro

@@ -1,0 +1,127 @@
+#include "encoding/file_conversion.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/recording_host.hpp"
+#include "support/temp_folder.hpp"
+
+namespace kestro {
+namespace {
+
+using namespace std::string_literals;
+using testing::Exists;
+using testing::ReadFile;
+using testing::RecordingHost;
+using testing::TempFolder;
+using testing::WriteFile;
+using Events = std::vector<std::string>;
+
+class FileConversionTest : public ::testing::Test {
+ protected:
+  // The output of converting `bytes`, "<none>" when no output was left.
+  std::string Convert(std::string_view bytes, ConversionType code) {
+    TempFolder own;
+    WriteFile(own / "in.txt", bytes);
+    outcome = ConvertFileCodePage(own / "in.txt", own / "in.out", code, host);
+    EXPECT_EQ(ReadFile(own / "in.txt"), bytes);  // the input never changes
+    return Exists(own / "in.out") ? ReadFile(own / "in.out") : "<none>";
+  }
+
+  std::string Unix(std::string_view bytes, std::string_view name = "in.txt") {
+    TempFolder own;
+    WriteFile(own / name, bytes);
+    outcome = RunUnixToDos(own / name, own / "in.out", host);
+    return Exists(own / "in.out") ? ReadFile(own / "in.out") : "<none>";
+  }
+
+  std::string Html(std::string_view bytes, std::string_view name = "page.html") {
+    TempFolder own;
+    WriteFile(own / name, bytes);
+    outcome = HtmlSpaceFix(own / name, own / "page.out", true, host);
+    return Exists(own / "page.out") ? ReadFile(own / "page.out") : "<none>";
+  }
+
+  RecordingHost host;
+  OperationOutcome outcome{};
+};
+
+TEST_F(FileConversionTest, Utf8GetsTheByteOrderMarkOnTheFirstLineOnly) {
+  EXPECT_EQ(Convert("", kWin1251ToUtf8), "\xEF\xBB\xBF\r\n");
+  EXPECT_EQ(Convert("\xC0\r\n\xC1", kWin1251ToUtf8), "\xEF\xBB\xBF\xD0\x90\r\n\xD0\x91\r\n");
+  EXPECT_EQ(Convert("\xEF\xBB\xBF\xD0\x90\r\n", kUtf8ToWin1251), "\xC0\r\n");  // the mark drops
+}
+
+TEST_F(FileConversionTest, LineRulesHoldForEveryConversion) {
+  // LF-only text stays one line with its LFs; a lone CR becomes CR LF; a last line without
+  // a line end gets one; 0x1A ends the input.
+  EXPECT_EQ(Convert("a\nb\n", 19), "a\nb\n\r\n");
+  EXPECT_EQ(Convert("a\rb", 19), "a\r\nb\r\n");
+  EXPECT_EQ(Convert("\xC0\x1A\xC1", 19), "\xE1\r\n");
+  EXPECT_EQ(Convert("\x1A", 0), "\r\n");
+  EXPECT_EQ(Convert("a\0b"s, 4), "a\0b\r\n"s);
+}
+
+TEST_F(FileConversionTest, GuardsOfTheCodePageConversion) {
+  TempFolder own;
+  WriteFile(own / "in.txt", "x");
+  WriteFile(own / "in.out", "old");
+  EXPECT_EQ(ConvertFileCodePage(own / "in.txt", own / "in.out", 19, host),
+            OperationOutcome::kStoppedAtGuard);
+  EXPECT_EQ(host.Messages(), Events{"Output File Exist!!!"});
+  EXPECT_EQ(ReadFile(own / "in.out"), "old");
+  EXPECT_EQ(ConvertFileCodePage(own / "missing.txt", own / "new.out", 19, host),
+            OperationOutcome::kStoppedAtGuard);
+  EXPECT_FALSE(Exists(own / "new.out"));
+  EXPECT_EQ(ConvertFileCodePage(own / "in.txt", "", 19, host), OperationOutcome::kStoppedAtGuard);
+  // Any existing file converts, whatever its extension.
+  WriteFile(own / "in.srt", "\xC0");
+  EXPECT_EQ(ConvertFileCodePage(own / "in.srt", own / "srt.out", 19, host),
+            OperationOutcome::kCompleted);
+  EXPECT_EQ(ReadFile(own / "srt.out"), "\xE1\r\n");
+}
+
+TEST_F(FileConversionTest, UnixToDosAcceptsOnlyUnixFiles) {
+  EXPECT_EQ(Unix("a\nb\n"), "a\r\nb\r\n");
+  EXPECT_EQ(Unix("a\n\rb\n\r"), "a\r\nb\r\n");  // LF CR line ends: the CRs drop
+  EXPECT_EQ(Unix("\n\n"), "\r\n\r\n");
+  EXPECT_TRUE(host.Messages().empty());
+  for (const char* refused : {"a\r\nb\r\n", "a\nb", "", "\ra\n", "a\nb\rc\n", "\x1A"}) {
+    RecordingHost quiet;
+    std::swap(host, quiet);
+    EXPECT_EQ(Unix(refused), "<none>") << refused;
+    EXPECT_EQ(host.Messages(), Events{"This is No Unix-formatted file!"}) << refused;
+  }
+}
+
+TEST_F(FileConversionTest, UnixToDosAcrossChunksAndExtensions) {
+  std::string big;
+  std::string expected;
+  for (int i = 0; i < 300000; ++i) {
+    big += "line " + std::to_string(i) + "\n";
+    expected += "line " + std::to_string(i) + "\r\n";
+  }
+  EXPECT_TRUE(Unix(big) == expected);
+  EXPECT_EQ(Unix("a\n", "IN.TXT"), "a\r\n");
+  host = RecordingHost();
+  EXPECT_EQ(Unix("a\n", "page.htm"), "<none>");
+  EXPECT_EQ(outcome, OperationOutcome::kRejectedExtension);
+  EXPECT_EQ(host.Messages(), Events{"Not Support File extension: htm"});
+}
+
+TEST_F(FileConversionTest, HtmlSpaceFix) {
+  EXPECT_EQ(Html("<p>text\r\n<br>\r\nword \r\n\r\n"), "<p>text \r\n<br>\r\nword  \r\n\r\n");
+  EXPECT_EQ(Html("<p>\r\n</p>\r\n"), "<none>");
+  EXPECT_EQ(host.Messages(), Events{"HTML-file NOT edited!"});
+  host = RecordingHost();
+  EXPECT_EQ(Html(""), "<none>");  // an empty input: nothing to edit
+  EXPECT_EQ(Html("a", "PAGE.HTM"), "a \r\n");
+  host = RecordingHost();
+  EXPECT_EQ(Html("a", "page.txt"), "<none>");
+  EXPECT_EQ(host.Messages(), Events{"Not Support File extension: txt"});
+}
+
+}  // namespace
+}  // namespace kestro
