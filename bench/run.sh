@@ -20,7 +20,7 @@ rm -f "$work/subs.full"
 measure() {
   local times=() peak=0 begin finish memory
   for ((i = 0; i < runs; i++)); do
-    rm -f "$work"/*.out "$work"/*.fix "$work"/*.full "$work"/*.log "$work"/*.corr "$work"/*.len
+    rm -f "$work"/*.out "$work"/peer.out "$work"/*.fix "$work"/*.full "$work"/*.log "$work"/*.corr "$work"/*.len
     begin=$(date +%s%N)
     /usr/bin/time -f '%M' -o "$work/memory" "$@" >/dev/null
     finish=$(date +%s%N)
@@ -65,6 +65,33 @@ for megabytes_pixel in 5 10; do
     --set CheckPixelTextWidthMax=1 --set PixelTextWidthMax=195)
   row "test-length pixels" "$work/pixel$megabytes_pixel.txt" "$px_s" "$px_m" "$px_s"
 done
+
+# Conversions side by side with iconv, tr and unix2dos.
+echo
+echo "command            input        median        speed        peak   ratio to peer (cp)"
+subs="$work/subs.txt"
+tr -d '\r' < "$subs" > "$work/unix.txt"
+iconv -f CP1251 -t UTF-8 < "$subs" > "$work/utf8.txt"
+koi_from=$(printf '%s' "$(printf '\\%o' $(seq 192 255))")
+koi_to=$(printf '\\%o' 225 226 247 231 228 229 246 250 233 234 235 236 237 238 239 240 242 243 244 245 230 232 227 254 251 253 255 249 248 252 224 241 193 194 215 199 196 197 214 218 201 202 203 204 205 206 207 208 210 211 212 213 198 200 195 222 219 221 223 217 216 220 192 209)
+conversion() {  # name input peer-name peer-command... -- kestro-arguments...
+  local name=$1 input=$2 peer=$3
+  shift 3
+  local peer_command=()
+  while [[ $1 != -- ]]; do peer_command+=("$1"); shift; done
+  shift
+  read -r peer_s peer_m < <(measure "${peer_command[@]}")
+  read -r own_s own_m < <(measure "$bin/kestro-cli" "$@" "$input" --out "$work/conv.out")
+  row "$peer" "$input" "$peer_s" "$peer_m" "$peer_s"
+  row "$name" "$input" "$own_s" "$own_m" "$peer_s"
+  awk -v s="$own_s" -v c="$cp_subs" 'BEGIN { printf "%-18s %46s x%.2f\n", "", "ratio to cp:", s / c }'
+}
+read -r cp_subs _ < <(measure cp "$subs" "$work/copy.out")
+conversion "win1251->utf8" "$subs" "iconv" iconv -f CP1251 -t UTF-8 -o "$work/peer.out" "$subs" -- convert --from win1251 --to utf8
+conversion "utf8->win1251" "$work/utf8.txt" "iconv" iconv -f UTF-8 -t CP1251 -o "$work/peer.out" "$work/utf8.txt" -- convert --from utf8 --to win1251
+conversion "win1251->koi8-r" "$subs" "iconv" iconv -f CP1251 -t KOI8-R -o "$work/peer.out" "$subs" -- convert --from win1251 --to koi8-r
+conversion "win1251->koi8-r" "$subs" "tr (64 letters)" sh -c 'tr "$1" "$2" < "$3" > "$4"' sh "$koi_from" "$koi_to" "$subs" "$work/peer.out" -- convert --from win1251 --to koi8-r
+conversion "unix-to-dos" "$work/unix.txt" "unix2dos" unix2dos -q -n "$work/unix.txt" "$work/peer.out" -- unix-to-dos
 
 # Cutting at 42 characters: the plain cut against fold -s, and the equal cut.
 echo

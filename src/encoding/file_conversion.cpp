@@ -1,5 +1,7 @@
 #include "encoding/file_conversion.hpp"
 
+#include <algorithm>
+
 #include "encoding/utf8.hpp"
 #include "platform/file_system.hpp"
 #include "platform/text_file.hpp"
@@ -38,6 +40,84 @@ bool InputMayBeRead(const std::string& input, const std::string& output) {
   return output != input && input.find('*') == std::string::npos && FileExists(input);
 }
 
+// How many bytes at the end of `s` begin a UTF-8 sequence that the next bytes may complete.
+std::size_t IncompleteUtf8Tail(std::string_view s) {
+  const std::size_t lookBack = std::min<std::size_t>(s.size(), 3);
+  for (std::size_t back = 1; back <= lookBack; ++back) {
+    const auto byte = static_cast<unsigned char>(s[s.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const std::size_t length = (byte & 0xE0) == 0xC0   ? 2
+                               : (byte & 0xF0) == 0xE0 ? 3
+                               : (byte & 0xF8) == 0xF0 ? 4
+                                                       : 1;
+    return length > back ? back : 0;
+  }
+  return 0;
+}
+
+// Converts a file block by block with the result of converting it line by line: the line
+// ends are found in the input (a CR, with an LF right after it), the text between them is
+// converted and every line end is written as CR LF. A UTF-8 sequence cut by a block's end
+// waits for the next block; a line end ends it.
+class BlockConverter {
+ public:
+  BlockConverter(ConversionType code, TextFileWriter& writer) : code_(code), writer_(writer) {}
+
+  void Convert(std::string_view block) {
+    std::size_t start = 0;
+    if (afterCr_ && !block.empty()) {
+      afterCr_ = false;
+      if (block.front() == '\n') start = 1;
+    }
+    while (start < block.size()) {
+      const std::size_t cr = block.find('\r', start);
+      if (cr == std::string_view::npos) {
+        ConvertText(block.substr(start), /*lineEnds=*/false);
+        ended_ = false;
+        return;
+      }
+      ConvertText(block.substr(start, cr - start), /*lineEnds=*/true);
+      writer_.WriteLine({});
+      ended_ = true;
+      start = cr + 1;
+      if (start == block.size()) {
+        afterCr_ = true;  // its LF, if any, opens the next block
+      } else if (block[start] == '\n') {
+        ++start;
+      }
+    }
+  }
+
+  // Ends the last line unless the input ended with a line end (an empty input is one line).
+  void Finish() {
+    ConvertText({}, /*lineEnds=*/true);
+    if (!ended_) writer_.WriteLine({});
+  }
+
+ private:
+  void ConvertText(std::string_view text, bool lineEnds) {
+    if (code_ == kWin1251ToUtf8) {
+      ByteTextToUtf8Into(text, Win1251ToUtf8Table, converted_);
+    } else if (code_ == kUtf8ToWin1251) {
+      carried_.append(text);
+      const std::size_t keep = lineEnds ? 0 : IncompleteUtf8Tail(carried_);
+      Utf8TextToWin1251Into(std::string_view(carried_).substr(0, carried_.size() - keep),
+                            converted_);
+      carried_.erase(0, carried_.size() - keep);
+    } else {
+      ConvertCyrillicTextInto(text, code_, converted_);
+    }
+    writer_.WriteRaw(converted_);
+  }
+
+  const ConversionType code_;
+  TextFileWriter& writer_;
+  std::string converted_;
+  std::string carried_;
+  bool afterCr_ = false;
+  bool ended_ = false;
+};
+
 }  // namespace
 
 OperationOutcome ConvertFileCodePage(const std::string& input, const std::string& output,
@@ -47,22 +127,13 @@ OperationOutcome ConvertFileCodePage(const std::string& input, const std::string
   }
   TextFileReader reader(input);
   WriteNewFile(output, [&](TextFileWriter& writer) {
-    std::string converted;
-    bool first = true;
-    do {
-      const std::string_view line = reader.ReadLine();
+    if (code == kWin1251ToUtf8) writer.WriteRaw(kByteOrderMark);
+    BlockConverter converter(code, writer);
+    for (std::string_view block = reader.ReadChunk(); !block.empty(); block = reader.ReadChunk()) {
       host.Yield(reader.BytesConsumed(), reader.FileSize());
-      if (code == kWin1251ToUtf8) {
-        if (first) writer.WriteRaw(kByteOrderMark);
-        ByteTextToUtf8Into(line, Win1251ToUtf8Table, converted);
-      } else if (code == kUtf8ToWin1251) {
-        Utf8ToByteTextInto(line, CodePointToWin1251, converted);
-      } else {
-        ConvertCyrillicTextInto(line, code, converted);
-      }
-      writer.WriteLine(converted);
-      first = false;
-    } while (!reader.AtEnd());
+      converter.Convert(block);
+    }
+    converter.Finish();
   });
   return OperationOutcome::kCompleted;
 }

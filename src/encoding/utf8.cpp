@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace kestro {
 namespace {
@@ -169,8 +170,8 @@ DecodedSequence DecodeUtf8Sequence(std::string_view s, std::size_t position) {
 }
 
 void ByteTextToUtf8Into(std::string_view s, const Utf8Table& table, std::string& out) {
-  // Sized once at the largest result, cut to what was written.
-  out.resize(3 * s.size());
+  // Sized once at the largest result (plus room for whole-entry copies), cut at the end.
+  out.resize(3 * s.size() + sizeof(Utf8Bytes::bytes));
   char* write = out.data();
   for (const char c : s) {
     const auto b = static_cast<unsigned char>(c);
@@ -179,12 +180,18 @@ void ByteTextToUtf8Into(std::string_view s, const Utf8Table& table, std::string&
       continue;
     }
     const Utf8Bytes& entry = table[b];
-    for (unsigned char i = 0; i < entry.length; ++i) *write++ = entry.bytes[i];
+    std::memcpy(write, entry.bytes, sizeof entry.bytes);  // all three, then keep `length`
+    write += entry.length;
   }
   out.resize(static_cast<std::size_t>(write - out.data()));
 }
 
-void Utf8ToByteTextInto(std::string_view s, CodePointMap map, std::string& out) {
+namespace {
+
+// The conversion from UTF-8 with the map inlined, so the common two-byte letters cost a few
+// instructions each.
+template <typename Map>
+void Utf8ToBytes(std::string_view s, Map map, std::string& out) {
   out.resize(s.size());
   char* write = out.data();
   std::size_t i = 0;
@@ -203,6 +210,22 @@ void Utf8ToByteTextInto(std::string_view s, CodePointMap map, std::string& out) 
   out.resize(static_cast<std::size_t>(write - out.data()));
 }
 
+}  // namespace
+
+void Utf8ToByteTextInto(std::string_view s, CodePointMap map, std::string& out) {
+  Utf8ToBytes(s, map, out);
+}
+
+void Utf8TextToWin1251Into(std::string_view s, std::string& out) {
+  Utf8ToBytes(
+      s,
+      [](int codePoint) {
+        return codePoint >= 0 && codePoint < kDirectLimit ? kReverse[codePoint]
+                                                          : CodePointToWin1251(codePoint);
+      },
+      out);
+}
+
 std::string ByteTextToUtf8(std::string_view s, const Utf8Table& table) {
   std::string out;
   ByteTextToUtf8Into(s, table, out);
@@ -217,7 +240,11 @@ std::string Utf8ToByteText(std::string_view s, CodePointMap map) {
 
 std::string Win1251TextToUtf8(std::string_view s) { return ByteTextToUtf8(s, Win1251ToUtf8Table); }
 
-std::string Utf8TextToWin1251(std::string_view s) { return Utf8ToByteText(s, CodePointToWin1251); }
+std::string Utf8TextToWin1251(std::string_view s) {
+  std::string out;
+  Utf8TextToWin1251Into(s, out);
+  return out;
+}
 
 std::optional<std::string> Utf8ToWin1251Exact(std::string_view utf8) {
   std::string result;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "support/recording_host.hpp"
 #include "support/temp_folder.hpp"
+#include "encoding/utf8.hpp"
 
 namespace kestro {
 namespace {
@@ -62,6 +64,44 @@ TEST_F(FileConversionTest, LineRulesHoldForEveryConversion) {
   EXPECT_EQ(Convert("\xC0\x1A\xC1", 19), "\xE1\r\n");
   EXPECT_EQ(Convert("\x1A", 0), "\r\n");
   EXPECT_EQ(Convert("a\0b"s, 4), "a\0b\r\n"s);
+}
+
+// The line-by-line result the block conversion must equal: lines split at CR (with an LF
+// right after it), each converted and ended with CR LF.
+std::string LineByLine(std::string_view bytes, ConversionType code) {
+  std::string result = code == kWin1251ToUtf8 ? "\xEF\xBB\xBF" : "";
+  std::size_t start = 0;
+  do {
+    const std::size_t cr = std::min(bytes.find('\r', start), bytes.size());
+    const std::string_view line = bytes.substr(start, cr - start);
+    result += code == kWin1251ToUtf8   ? Win1251TextToUtf8(line)
+              : code == kUtf8ToWin1251 ? Utf8TextToWin1251(line)
+                                       : ConvertCyrillicText(line, code);
+    result += "\r\n";
+    start = cr + 1;
+    if (start < bytes.size() && bytes[start] == '\n') ++start;
+  } while (start < bytes.size());
+  return result;
+}
+
+// Sequences, CR LF pairs and lone CRs land on every side of the reader's block edges, and
+// bytes that a conversion drops stand next to line ends.
+TEST_F(FileConversionTest, BlocksGiveTheLineByLineResult) {
+  const std::string pieces[] = {"\xD0\x96", "\xE2\x80\x93", "\xF0\x9F\x98\x80", "\r\n", "\r",
+                                "\n", "a", "\xD0", "\xC0", "\xFF", "\x98"};
+  std::string text;
+  std::uint32_t state = 7;
+  while (text.size() < (std::size_t{3} << 20)) {
+    state = state * 1103515245u + 12345u;
+    text += pieces[(state >> 16) % 11];
+  }
+  for (const ConversionType code : {kUtf8ToWin1251, kWin1251ToUtf8, 19, 0}) {
+    const std::string blocks = Convert(text, code);
+    const std::string lines = LineByLine(text, code);
+    const auto [at, _] = std::mismatch(blocks.begin(), blocks.end(), lines.begin(), lines.end());
+    EXPECT_TRUE(blocks == lines) << "code " << code << " differs at " << (at - blocks.begin())
+                                 << " of " << blocks.size() << "/" << lines.size();
+  }
 }
 
 TEST_F(FileConversionTest, GuardsOfTheCodePageConversion) {
