@@ -97,7 +97,7 @@ class BlockConverter {
  private:
   void ConvertText(std::string_view text, bool lineEnds) {
     if (code_ == kWin1251ToUtf8) {
-      ByteTextToUtf8Into(text, Win1251ToUtf8Table, converted_);
+      Win1251TextToUtf8Into(text, converted_);
     } else if (code_ == kUtf8ToWin1251) {
       carried_.append(text);
       const std::size_t keep = lineEnds ? 0 : IncompleteUtf8Tail(carried_);

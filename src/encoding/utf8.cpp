@@ -109,9 +109,9 @@ constexpr Utf8Table MakeWin1251ToUtf8Table() {
   return table;
 }
 
-// The reverse mapping for the code points below U+0500 (all letters of the page); the few
-// above U+2000 are looked up in kUpperHalf.
-constexpr int kDirectLimit = 0x500;
+// The reverse mapping for the code points below U+0800 (every two-byte sequence, all
+// letters of the page); the few above U+2000 are looked up in kUpperHalf.
+constexpr int kDirectLimit = 0x800;  // every two-byte sequence
 constexpr std::array<short, kDirectLimit> MakeReverseTable() {
   std::array<short, kDirectLimit> table{};
   for (int i = 0; i < kDirectLimit; ++i) table[i] = -1;
@@ -131,6 +131,43 @@ bool IsContinuation(std::string_view s, std::size_t at) {
 }  // namespace
 
 const Utf8Table Win1251ToUtf8Table = MakeWin1251ToUtf8Table();
+
+namespace {
+
+// Windows-1251 to UTF-8 as little-endian words of up to three bytes (ASCII included), for a
+// conversion loop without branches: write a whole word, move on by its length.
+struct PackedUtf8 {
+  std::array<std::uint32_t, 256> word{};
+  std::array<unsigned char, 256> length{};
+};
+
+constexpr PackedUtf8 MakePackedWin1251() {
+  PackedUtf8 packed;
+  const Utf8Table table = MakeWin1251ToUtf8Table();
+  for (int b = 0; b < 256; ++b) {
+    const Utf8Bytes entry = b < 0x80 ? EncodeUtf8(b) : table[b];
+    packed.length[b] = b == 0 ? 1 : entry.length;  // 0x00 is copied like any byte below 0x80
+    for (int i = entry.length - 1; i >= 0; --i) {
+      packed.word[b] = packed.word[b] << 8 | static_cast<unsigned char>(entry.bytes[i]);
+    }
+  }
+  return packed;
+}
+constexpr PackedUtf8 kPackedWin1251 = MakePackedWin1251();
+
+}  // namespace
+
+void Win1251TextToUtf8Into(std::string_view s, std::string& out) {
+  out.resize(3 * s.size() + sizeof(std::uint32_t));
+  char* write = out.data();
+  for (const char c : s) {
+    const auto b = static_cast<unsigned char>(c);
+    const std::uint32_t word = kPackedWin1251.word[b];
+    std::memcpy(write, &word, sizeof word);  // little-endian: the first byte goes first
+    write += kPackedWin1251.length[b];
+  }
+  out.resize(static_cast<std::size_t>(write - out.data()));
+}
 
 int Win1251ToCodePoint(unsigned char byte) { return CodePointOf(byte); }
 
@@ -202,6 +239,14 @@ void Utf8ToBytes(std::string_view s, Map map, std::string& out) {
       ++i;
       continue;
     }
+    // The common case, a complete two-byte sequence (all Cyrillic letters), inline.
+    if ((b & 0xE0) == 0xC0 && i + 1 < s.size() &&
+        (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
+      const int mapped = map(((b & 0x1F) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3F));
+      if (mapped >= 0) *write++ = static_cast<char>(mapped);
+      i += 2;
+      continue;
+    }
     const DecodedSequence decoded = DecodeUtf8Sequence(s, i);
     i += static_cast<std::size_t>(decoded.length);
     const int mapped = map(decoded.codePoint);
@@ -238,7 +283,11 @@ std::string Utf8ToByteText(std::string_view s, CodePointMap map) {
   return out;
 }
 
-std::string Win1251TextToUtf8(std::string_view s) { return ByteTextToUtf8(s, Win1251ToUtf8Table); }
+std::string Win1251TextToUtf8(std::string_view s) {
+  std::string out;
+  Win1251TextToUtf8Into(s, out);
+  return out;
+}
 
 std::string Utf8TextToWin1251(std::string_view s) {
   std::string out;

@@ -61,6 +61,7 @@ using CodePointMap = int (*)(int codePoint);
 void ByteTextToUtf8Into(std::string_view s, const Utf8Table& table, std::string& out);
 void Utf8ToByteTextInto(std::string_view s, CodePointMap map, std::string& out);
 void Utf8TextToWin1251Into(std::string_view s, std::string& out);
+void Win1251TextToUtf8Into(std::string_view s, std::string& out);
 
 // Well-formed UTF-8 whose every character Windows-1251 has, as Windows-1251 bytes;
 // nullopt for anything else (malformed or overlong sequences, missing characters).

@@ -151,6 +151,10 @@ TEST(Win1251Utf8ConversionTest, RoundTripsEveryTextWithout0x98) {
   }
   for (int i = 0; i < 12; ++i) all += all;  // about 1 MB
   EXPECT_TRUE(Utf8TextToWin1251(Win1251TextToUtf8(all)) == all);
+  // The fast Windows-1251 instance and the generic converter agree.
+  EXPECT_TRUE(Win1251TextToUtf8(all) == ByteTextToUtf8(all, Win1251ToUtf8Table));
+  const std::string utf8 = Win1251TextToUtf8(all) + "\xC0\x80\xE2\x80\x93\xD0";
+  EXPECT_TRUE(Utf8TextToWin1251(utf8) == Utf8ToByteText(utf8, CodePointToWin1251));
 }
 
 }  // namespace
