@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 
 #include "text/strings.hpp"
 
@@ -89,6 +91,50 @@ bool RemoveFile(std::string_view path) noexcept {
   } catch (...) {  // an allocation failure while copying the path
     return false;
   }
+}
+
+bool IsWriteProtected(std::string_view path) {
+  struct stat info {};
+  return ::stat(std::string(path).c_str(), &info) == 0 && (info.st_mode & 0222) == 0;
+}
+
+bool ReplaceFile(std::string_view from, std::string_view to) noexcept {
+  if (from.empty() || to.empty()) return false;
+  try {
+    return std::rename(std::string(from).c_str(), std::string(to).c_str()) == 0;
+  } catch (...) {  // an allocation failure while copying the paths
+    return false;
+  }
+}
+
+std::string ProgramFolder() {
+  std::string path(4096, '\0');
+  const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+  if (length <= 0) return std::string(1, kPathSeparator);
+  path.resize(static_cast<std::size_t>(length));
+  return path.substr(0, path.rfind(kPathSeparator) + 1);
+}
+
+double LocalDayCount() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local {};
+  ::localtime_r(&now, &local);
+  return DayCount(local);
+}
+
+double DayCount(const std::tm& local) {
+  // Days from 1899-12-30 to the date, by the civil calendar, plus the time of day.
+  const int year = local.tm_year + 1900;
+  const int month = local.tm_mon + 1;
+  const int y = month <= 2 ? year - 1 : year;
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yearOfEra = y - era * 400;
+  const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + local.tm_mday - 1;
+  const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  const long long daysSince1970 = static_cast<long long>(era) * 146097 + dayOfEra - 719468;
+  constexpr long long k1899To1970 = 25569;
+  const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+  return static_cast<double>(daysSince1970 + k1899To1970) + seconds / 86400.0;
 }
 
 }  // namespace kestro

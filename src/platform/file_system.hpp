@@ -2,6 +2,7 @@
 // and folder listings matched to a mask.
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,5 +32,22 @@ struct FolderEntry {
 
 // Deletes the one file `path` names (wildcards are not expanded). False when it cannot.
 bool RemoveFile(std::string_view path) noexcept;
+
+// Whether the file at `path` exists and its permission bits allow no one to write it (the
+// user's way of protecting a file, whoever runs the program, root included).
+[[nodiscard]] bool IsWriteProtected(std::string_view path);
+
+// Puts the file `from` in place of `to` in one step: afterwards `to` holds the old `from`,
+// or, when it fails, both are as they were. Wildcards are not expanded. False on failure.
+bool ReplaceFile(std::string_view from, std::string_view to) noexcept;
+
+// The folder of the running program's executable, ending with the path separator.
+[[nodiscard]] std::string ProgramFolder();
+
+// The local date and time as days since 30 December 1899, 00:00, the time of day as the
+// fraction.
+[[nodiscard]] double LocalDayCount();
+// The same for a broken-down date and time: 14 December 2026, 10:30 gives 46370.4375.
+[[nodiscard]] double DayCount(const std::tm& time);
 
 }  // namespace kestro

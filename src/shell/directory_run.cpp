@@ -1,0 +1,72 @@
+#include "shell/directory_run.hpp"
+
+#include "operations/delimiters_fix.hpp"
+#include "operations/length_test.hpp"
+#include "operations/line_cut.hpp"
+#include "operations/subtitles_correction.hpp"
+#include "operations/text_to_one_line.hpp"
+#include "platform/file_system.hpp"
+#include "shell/output_files.hpp"
+#include "text/strings.hpp"
+
+namespace kestro {
+
+std::string DirectoryFolder(std::string_view path) {
+  return TextBeforeLastChar(path, kPathSeparator);
+}
+
+std::string DirectoryPattern(std::string_view folder, std::string_view mask) {
+  std::string pattern(folder);
+  pattern.push_back(kPathSeparator);
+  pattern.append(mask);
+  return CollapseCharRuns(pattern, kPathSeparator);
+}
+
+DirectoryEntryPaths EntryPaths(std::string_view folder, std::string_view name) {
+  return {JoinPath(folder, name), JoinPath(folder, ReplaceFileExt(name, "out", 0))};
+}
+
+void ProcessDirectory(ShellState& state, std::string_view path, std::string_view mask,
+                      DirectoryCode code, OperationHost& host,
+                      const std::set<std::string>& passOver) {
+  if (path.empty()) return;
+  const std::string folder = DirectoryFolder(path);
+  state.statusIndicatorText.clear();
+  state.statusIndicatorShown = true;
+  const std::vector<FolderEntry> entries = ListMatchingEntries(DirectoryPattern(folder, mask));
+  state.statusIndicatorText = "Finding " + std::string(mask);
+
+  const ProcessingOptions& options = state.options;
+  for (const FolderEntry& entry : entries) {
+    state.statusIndicatorText = entry.name;
+    if (passOver.count(entry.name) != 0) continue;
+    const DirectoryEntryPaths paths = EntryPaths(folder, entry.name);
+    const OperationCall call{paths.in, paths.out, /*interactive=*/false};
+    switch (code) {
+      case DirectoryCode::kRenameOut:
+        RenameOutFile(paths.out, paths.in, false, host);
+        break;
+      case DirectoryCode::kDelete:
+        RemoveFile(paths.in, false, host);
+        break;
+      case DirectoryCode::kToOneLine:
+        TextToOneLine(call, options, host);
+        break;
+      case DirectoryCode::kSetLength:
+        TextLineCut(call, options, host);
+        break;
+      case DirectoryCode::kTestLength:
+        TextLineTest(call, options, host);
+        break;
+      case DirectoryCode::kCorrection:
+        SubtitlesCorrection(call, options, host);
+        break;
+      case DirectoryCode::kFixDelimiters:
+        TextDelimitersFix(call, FixMode::kFixAround, options, host);
+        break;
+    }
+  }
+  state.statusIndicatorShown = false;
+}
+
+}  // namespace kestro

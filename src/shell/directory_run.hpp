@@ -1,0 +1,43 @@
+// Directory mode: one command over every file of a folder that matches a mask.
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/operation_host.hpp"
+#include "shell/shell_state.hpp"
+
+namespace kestro {
+
+// The action of a directory run on each entry.
+enum class DirectoryCode {
+  kRenameOut = 0,       // the entry replaced by its output file
+  kDelete = 1,          // the entry deleted
+  kToOneLine = 4,
+  kSetLength = 5,
+  kTestLength = 6,
+  kCorrection = 16,
+  kFixDelimiters = 17,
+};
+
+// Runs the action of `code` on every entry of the folder of `path` (up to its last
+// separator) that matches `mask`, in byte order of the names and without regard to letter
+// case, not interactive. The list is complete before the first action, so files the run
+// makes are not visited. Entries named in `passOver` are left alone. The directory-run
+// indicator shows each name and is hidden at the end (it stays when a file error ends the
+// run).
+void ProcessDirectory(ShellState& state, std::string_view path, std::string_view mask,
+                      DirectoryCode code, OperationHost& host,
+                      const std::set<std::string>& passOver = {});
+
+// The folder, search pattern and per-entry paths of a directory run.
+struct DirectoryEntryPaths {
+  std::string in;   // the folder joined with the name
+  std::string out;  // the folder joined with the name's extension replaced by "out"
+};
+[[nodiscard]] std::string DirectoryFolder(std::string_view path);
+[[nodiscard]] std::string DirectoryPattern(std::string_view folder, std::string_view mask);
+[[nodiscard]] DirectoryEntryPaths EntryPaths(std::string_view folder, std::string_view name);
+
+}  // namespace kestro
