@@ -6,6 +6,8 @@
 #include "cli/commands.hpp"
 #include "measure/text_width.hpp"
 #include "platform/file_error.hpp"
+#include "platform/file_system.hpp"
+#include "shell/settings.hpp"
 
 namespace kestro::cli {
 namespace {
@@ -27,6 +29,11 @@ void PrintHelp(std::ostream& out) {
       << "                   repeatable; later ones win)\n"
       << "  --out FILE       write the output to FILE instead of the input's .out file\n"
       << "  --from PAGE, --to PAGE  the code pages of convert\n"
+      << "  --dir            PATH is a folder with a mask (/subs/*.txt or *.tx): the command\n"
+      << "                   runs on every matching file, without messages\n"
+      << "  --mask MASK      the kind of file delete removes, such as *.len\n"
+      << "  --settings FILE  read the options from FILE (default: KestroSet.ini beside the\n"
+      << "                   program, when it exists); --set applies after it\n"
       << "  --help, -h       show this help\n"
       << "  --version        show the version\n\n"
       << "Exit status: 0 done, 1 file or system error, 2 usage error, 3 stopped before\n"
@@ -50,6 +57,7 @@ int Usage(std::ostream& err, std::string_view problem) {
 int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
   try {
     CommandLine line = ParseCommandLine(args);
+    line.options = CommandOptions(line, SettingsPath(ProgramFolder()));
     line.options.MeasureTextWidth = MakeTextWidthMeasure();
     if (line.help) {
       PrintHelp(out);

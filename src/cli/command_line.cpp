@@ -3,7 +3,11 @@
 #include <variant>
 
 #include "encoding/utf8.hpp"
+#include "platform/file_error.hpp"
+#include "platform/file_system.hpp"
+#include "shell/ini_file.hpp"
 #include "shell/option_keys.hpp"
+#include "shell/settings.hpp"
 
 namespace kestro::cli {
 namespace {
@@ -52,6 +56,21 @@ void ApplySetting(ProcessingOptions& options, std::string_view assignment) {
   }
 }
 
+ProcessingOptions CommandOptions(const CommandLine& line, const std::string& programSettings) {
+  ProcessingOptions options = ProcessingOptions::ForMissingKeys();
+  if (line.settingsPath) {
+    const IniFile file = IniFile::Load(*line.settingsPath);
+    if (!file.loaded() || !FileExists(*line.settingsPath)) {
+      throw FileError(*line.settingsPath, "cannot read the settings file");
+    }
+    LoadOptions(file, options);
+  } else if (FileExists(programSettings)) {
+    LoadOptions(IniFile::Load(programSettings), options);
+  }
+  for (const std::string& assignment : line.assignments) ApplySetting(options, assignment);
+  return options;
+}
+
 CommandLine ParseCommandLine(std::span<const std::string_view> args) {
   CommandLine line;
   line.options = ProcessingOptions::ForMissingKeys();
@@ -72,7 +91,14 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     } else if (arg == "--version") {
       line.version = true;
     } else if (IsOption(arg, "--set")) {
-      ApplySetting(line.options, TakeValue(args, i, "--set"));
+      line.assignments.push_back(TakeValue(args, i, "--set"));
+      ApplySetting(line.options, line.assignments.back());
+    } else if (arg == "--dir") {
+      line.directory = true;
+    } else if (IsOption(arg, "--mask")) {
+      line.mask = TakeValue(args, i, "--mask");
+    } else if (IsOption(arg, "--settings")) {
+      line.settingsPath = TakeValue(args, i, "--settings");
     } else if (IsOption(arg, "--out")) {
       line.outPath = TakeValue(args, i, "--out");
     } else if (IsOption(arg, "--from")) {

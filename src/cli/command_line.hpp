@@ -25,9 +25,13 @@ struct CommandLine {
   std::optional<std::string> command;  // the first plain argument
   std::vector<std::string> arguments;  // the plain arguments after the command
   std::optional<std::string> outPath;  // --out FILE
-  std::optional<std::string> fromPage;  // --from PAGE (convert)
-  std::optional<std::string> toPage;    // --to PAGE (convert)
-  ProcessingOptions options;           // missing-key defaults, then every --set
+  std::optional<std::string> fromPage;      // --from PAGE (convert)
+  std::optional<std::string> toPage;        // --to PAGE (convert)
+  std::optional<std::string> mask;          // --mask MASK (delete)
+  std::optional<std::string> settingsPath;  // --settings FILE
+  bool directory = false;                   // --dir: PATH is a folder with a mask
+  std::vector<std::string> assignments;     // every --set KEY=VALUE, in order
+  ProcessingOptions options;                // missing-key defaults, then every --set
 };
 
 // Throws UsageError for an unknown option, a missing option value, an unknown settings key
@@ -36,5 +40,11 @@ struct CommandLine {
 
 // Applies one "KEY=VALUE" to `options`. Text values are UTF-8 and become Windows-1251.
 void ApplySetting(ProcessingOptions& options, std::string_view assignment);
+
+// The options of a command: those of the settings file (--settings FILE, or the program's
+// own file beside the executable when it exists; without either, the missing-key
+// defaults), then every --set. Throws FileError when --settings names an unreadable file.
+[[nodiscard]] ProcessingOptions CommandOptions(const CommandLine& line,
+                                               const std::string& programSettings);
 
 }  // namespace kestro::cli

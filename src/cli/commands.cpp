@@ -1,6 +1,7 @@
 #include "cli/commands.hpp"
 
 #include "cli/conversion_commands.hpp"
+#include "cli/file_commands.hpp"
 #include "cli/operation_commands.hpp"
 
 namespace kestro::cli {
@@ -32,6 +33,12 @@ const Command kCommands[] = {
     {"html-space-fix", "html-space-fix PATH",
      "add a space to every line of an .htm/.html file that does not end in a tag bracket",
      HtmlSpaceFixCommand},
+    {"all-in-one", "all-in-one PATH",
+     "fix delimiters, correct, join and cut, each result replacing the input", AllInOneCommand},
+    {"rename-out", "rename-out PATH", "replace PATH by its output file (PATH with .out)",
+     RenameOutCommand},
+    {"delete", "delete --mask MASK PATH",
+     "delete PATH's file of the kind MASK (such as *.len) beside its output", DeleteCommand},
 };
 
 }  // namespace

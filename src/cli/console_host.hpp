@@ -15,7 +15,10 @@ class ConsoleHost final : public OperationHost {
   explicit ConsoleHost(std::ostream& messages) : messages_(messages) {}
 
   // One line holding exactly the message text.
-  void ShowMessage(std::string_view text) override { messages_ << text << '\n' << std::flush; }
+  void ShowMessage(std::string_view text) override {
+    messages_ << text << '\n' << std::flush;
+    ++shown_;
+  }
   void SetBusy(bool) override {}
   void Yield(std::uint64_t, std::uint64_t) override {}
   void SetStatusText(std::string_view text) override { status_ = std::string(text); }
@@ -24,9 +27,12 @@ class ConsoleHost final : public OperationHost {
 
   // The last status text set, if any.
   [[nodiscard]] const std::optional<std::string>& status() const { return status_; }
+  // How many messages were shown.
+  [[nodiscard]] int shown() const { return shown_; }
 
  private:
   std::ostream& messages_;
+  int shown_ = 0;
   std::optional<std::string> status_;
 };
 

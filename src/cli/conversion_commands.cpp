@@ -54,6 +54,8 @@ struct Paths {
 };
 
 Paths PathsOf(const CommandLine& line) {
+  if (line.directory) throw UsageError(*line.command + " works on one file; --dir does not apply");
+  if (line.mask) throw UsageError("--mask belongs to delete");
   if (line.arguments.size() != 1) {
     throw UsageError(*line.command + " takes one PATH, not " +
                      std::to_string(line.arguments.size()));

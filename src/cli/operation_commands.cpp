@@ -2,6 +2,7 @@
 
 #include "cli/app.hpp"
 #include "cli/console_host.hpp"
+#include "cli/file_commands.hpp"
 #include "operations/delimiters_fix.hpp"
 #include "operations/length_test.hpp"
 #include "operations/line_cut.hpp"
@@ -18,7 +19,9 @@ using Operation = OperationOutcome (*)(const OperationCall&, const ProcessingOpt
 // Runs `operation` interactively on the one PATH of the command line: messages go to
 // stderr as they come, the last status text to stdout at the end.
 int RunFileOperation(const CommandLine& line, CommandStreams streams, Operation operation,
-                     std::string_view logExtension) {
+                     std::string_view logExtension, ShellCommand asWindowCommand) {
+  if (line.mask) throw UsageError("--mask belongs to delete");
+  if (line.directory) return RunAsWindowCommand(asWindowCommand, line, streams);
   if (line.arguments.size() != 1) {
     throw UsageError(*line.command + " takes one PATH, not " +
                      std::to_string(line.arguments.size()));
@@ -44,24 +47,24 @@ int FixDelimitersCommand(const CommandLine& line, CommandStreams streams) {
                         OperationHost& host) {
         return TextDelimitersFix(call, FixMode::kFixAround, options, host);
       },
-      "fix");
+      "fix", ShellCommand::kFixDelimiters);
 }
 
 int ToOneLineCommand(const CommandLine& line, CommandStreams streams) {
-  return RunFileOperation(line, streams, TextToOneLine, "full");
+  return RunFileOperation(line, streams, TextToOneLine, "full", ShellCommand::kToOneLine);
 }
 
 int SetLengthCommand(const CommandLine& line, CommandStreams streams) {
-  return RunFileOperation(line, streams, TextLineCut, "log");
+  return RunFileOperation(line, streams, TextLineCut, "log", ShellCommand::kSetLength);
 }
 
 int CorrectCommand(const CommandLine& line, CommandStreams streams) {
-  return RunFileOperation(line, streams, SubtitlesCorrection, "corr");
+  return RunFileOperation(line, streams, SubtitlesCorrection, "corr", ShellCommand::kCorrection);
 }
 
 int TestLengthCommand(const CommandLine& line, CommandStreams streams) {
   if (line.outPath) throw UsageError("test-length writes no output file; --out does not apply");
-  return RunFileOperation(line, streams, TextLineTest, "len");
+  return RunFileOperation(line, streams, TextLineTest, "len", ShellCommand::kTestLength);
 }
 
 }  // namespace kestro::cli
