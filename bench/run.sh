@@ -108,3 +108,22 @@ for input in "$work/line.txt" "$work/joined.txt"; do
   read -r s m < <(measure "$bin/kestro-cli" set-length "$input" --out "$work/op.out" "${cut[@]}" "${equal[@]}" --set FromTextEnd=1)
   row "set-length eq/end" "$input" "$s" "$m" "$fold_s"
 done
+
+# Directory runs: 10 000 small subtitle files, one command and All in One over the folder.
+echo
+files=$work/folder
+mkdir -p "$files"
+"$bin/kestro-bench-gen" subtitles 1 > "$work/small.txt"
+head -c 2000 "$work/small.txt" > "$work/one.txt"
+for count in 5000 10000; do
+  rm -rf "$files" && mkdir -p "$files"
+  for ((i = 0; i < count; i++)); do cp "$work/one.txt" "$files/film $i.txt"; done
+  begin=$(date +%s%N)
+  "$bin/kestro-cli" --dir correct "$files/*.txt" >/dev/null 2>&1
+  middle=$(date +%s%N)
+  "$bin/kestro-cli" --dir all-in-one "$files/*.txt" >/dev/null 2>&1
+  end=$(date +%s%N)
+  awk -v n="$count" -v a="$begin" -v b="$middle" -v c="$end" 'BEGIN {
+    printf "directory run, %5d files: correct %.2f s (%.0f files/s), all-in-one %.2f s (%.0f files/s)\n",
+      n, (b - a) / 1e9, n / ((b - a) / 1e9), (c - b) / 1e9, n / ((c - b) / 1e9) }'
+done

@@ -131,11 +131,11 @@ std::string_view TextFileReader::ReadSpanningLine() {
   return longLine_;
 }
 
-TextFileWriter::TextFileWriter(const std::string& path, Mode mode) : path_(path) {
+TextFileWriter::TextFileWriter(const std::string& path, Mode mode)
+    : path_(path), buffer_(kBufferSize) {
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::kCreateNew ? O_EXCL : O_TRUNC);
   fd_ = ::open(path.c_str(), flags, 0666);
   if (fd_ < 0) ThrowFileError(path, errno);
-  buffer_.resize(kBufferSize);
 }
 
 TextFileWriter::~TextFileWriter() {

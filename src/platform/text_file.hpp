@@ -7,11 +7,26 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kestro {
+
+// A fixed block of bytes left uninitialized, so a small file touches only the memory pages
+// it uses (each command on a folder of small files opens thousands of files).
+class ByteBuffer {
+ public:
+  explicit ByteBuffer(std::size_t size) : bytes_(new char[size]), size_(size) {}
+  [[nodiscard]] char* data() noexcept { return bytes_.get(); }
+  [[nodiscard]] const char* data() const noexcept { return bytes_.get(); }
+  [[nodiscard]] std::size_t size() const noexcept { return size_; }
+  [[nodiscard]] char operator[](std::size_t i) const noexcept { return bytes_[i]; }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_;
+};
 
 class TextFileReader {
  public:
@@ -49,7 +64,7 @@ class TextFileReader {
 
   std::string path_;
   int fd_ = -1;
-  std::vector<char> buffer_;
+  ByteBuffer buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool finished_ = false;  // the physical end or a 0x1A has been met
@@ -86,7 +101,7 @@ class TextFileWriter {
 
   std::string path_;
   int fd_ = -1;
-  std::vector<char> buffer_;
+  ByteBuffer buffer_;
   std::size_t used_ = 0;
 };
 
