@@ -1,0 +1,117 @@
+// The main window: the file field, the mode row, the "Text Length" and "Text Fix" groups,
+// the menu and the status bar, bound to the shell state, and the operations' host.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <functional>
+#include <string>
+
+#include "platform/operation_host.hpp"
+#include "shell/settings.hpp"
+#include "shell/shell_commands.hpp"
+#include "shell/shell_state.hpp"
+#include "shell/ui/spin_edit.hpp"
+
+namespace kestro::ui {
+
+inline constexpr const char* kApplicationTitle = "Kestro Text Formatter by Dalvenor";
+
+class TMainForm : public QMainWindow, public OperationHost, public WindowMetrics {
+ public:
+  // `programDir` holds the settings file; by default the program's own folder.
+  explicit TMainForm(std::string programDir = {});
+  ~TMainForm() override;
+
+  // OperationHost.
+  void ShowMessage(std::string_view text) override;
+  void SetBusy(bool busy) override;
+  void Yield(std::uint64_t done, std::uint64_t total) override;
+  void SetStatusText(std::string_view text) override;
+  void SelectOutExt(std::string_view mask) override;
+  void SetCurrentExtension(std::string_view extension) override;
+
+  // WindowMetrics.
+  [[nodiscard]] int ScreenHeight() const override;
+  [[nodiscard]] int WindowHeight() const override;
+
+  // The state the controls show, read from them as a command would.
+  [[nodiscard]] const ShellState& State();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildControls(QWidget* client);
+  void BuildMenu();
+  void FormCreate();
+  void FormActivate();
+  void FormDestroy();
+
+  // Runs a command with the controls read into the state first and shown from it after;
+  // a file error becomes a message box with the system's text. Commands do not nest.
+  void RunGuarded(const std::function<void()>& command);
+  void RunCommand(ShellCommand command);
+  void ReadControls();
+  void ShowState();
+  void ApplyEnablingRule(bool cutEqualPart);
+  void AcceptPath();
+  void sbOpenClick();
+  void cbDirectoryModeClick();
+  void mnParametersClick();
+  void ConvertFile(int code);
+  void mnUnixToDOSClick();
+  void mnHTMLspaceFixClick();
+
+  ShellState state_;
+  bool running_ = false;
+  bool saved_ = false;
+  QElapsedTimer sinceYield_;
+  int callsSinceClock_ = 0;
+  std::uint64_t doneAtClock_ = 0;
+
+  QLineEdit* edOpenFile_ = nullptr;
+  QToolButton* sbOpen_ = nullptr;
+  QLabel* stStatusInd_ = nullptr;
+  QCheckBox* cbDirectoryMode_ = nullptr;
+  QComboBox* cbSubExt_ = nullptr;
+  QPushButton* btnAllInOne_ = nullptr;
+  QPushButton* btnRenameFile_ = nullptr;
+  QLabel* stOutFile_ = nullptr;
+  QPushButton* btnDeleteFile_ = nullptr;
+  QComboBox* cbOutExt_ = nullptr;
+  QCheckBox* cbLineAddSpaceAfterDelimiters_ = nullptr;
+  QLineEdit* edDelimiters_ = nullptr;
+  QPushButton* btnTextToOneLine_ = nullptr;
+  QCheckBox* cbFirstNumber_ = nullptr;
+  QCheckBox* cbFromTextEnd_ = nullptr;
+  QCheckBox* cbLineAnalySym_ = nullptr;
+  QLabel* lSubLineCount_ = nullptr;
+  QCheckBox* cbLineCutEqual_ = nullptr;
+  SpinEdit* sedSubLineCount_ = nullptr;
+  SpinEdit* sedSubLineLength_ = nullptr;
+  QPushButton* btnTextLineCut_ = nullptr;
+  QCheckBox* cbLineReCut_ = nullptr;
+  SpinEdit* seDeltaSym_ = nullptr;
+  QCheckBox* cbTAGtest_ = nullptr;
+  QPushButton* btnTextLineTest_ = nullptr;
+  QPushButton* btnSubtitlesCorrection_ = nullptr;
+  QPushButton* btnTextDelimitersFix_ = nullptr;
+  QLineEdit* edDelimitersFix_ = nullptr;
+  QCheckBox* cbUseExclude_ = nullptr;
+  QLineEdit* edExcludeFix_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+};
+
+}  // namespace kestro::ui

@@ -1,0 +1,226 @@
+#include "shell/ui/main_window.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "shell/ui/parameters_dialog.hpp"
+#include "support/temp_folder.hpp"
+
+namespace kestro::ui {
+namespace {
+
+using testing::Exists;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+// Answers every message box that opens with OK and keeps its text, so tests never block.
+class MessageCatcher {
+ public:
+  MessageCatcher() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box != nullptr && box->isVisible()) {
+          texts.push_back(box->text().toStdString());
+          box->accept();
+        }
+      }
+    });
+    timer_.start();
+  }
+  std::vector<std::string> texts;
+
+ private:
+  QTimer timer_;
+};
+
+template <typename T>
+T* Find(QWidget& window, const char* name) {
+  T* widget = window.findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(widget, nullptr) << name;
+  return widget;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void Open() { window = std::make_unique<TMainForm>(programDir.path()); }
+
+  void Accept(const std::string& path) {
+    auto* field = Find<QLineEdit>(*window, "edOpenFile");
+    field->setText(QString::fromStdString(path));
+    QTest::keyClick(field, Qt::Key_Return);
+  }
+
+  void Click(const char* name) { QTest::mouseClick(Find<QAbstractButton>(*window, name), Qt::LeftButton); }
+
+  TempFolder programDir;
+  TempFolder folder;
+  MessageCatcher messages;
+  std::unique_ptr<TMainForm> window;
+};
+
+TEST_F(MainWindowTest, BuiltAsTheWindowOfThePart) {
+  Open();
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestro Text Formatter by Dalvenor"));
+  EXPECT_EQ(window->centralWidget()->width() , 542);
+  EXPECT_EQ(window->centralWidget()->height() + window->statusBar()->height(), 214);
+  EXPECT_EQ(window->minimumSize(), window->maximumSize());  // cannot be resized
+  EXPECT_EQ(Find<QAbstractButton>(*window, "btnAllInOne")->text(), QStringLiteral("Convert [All in One]"));
+  EXPECT_FALSE(Find<QComboBox>(*window, "cbSubExt")->isEnabled());
+  EXPECT_EQ(Find<QComboBox>(*window, "cbOutExt")->count(), 20);
+  EXPECT_EQ(Find<QComboBox>(*window, "cbOutExt")->currentIndex(), -1);
+  EXPECT_FALSE(Find<QWidget>(*window, "stOutFile")->isVisibleTo(window.get()));
+  EXPECT_EQ(Find<QSpinBox>(*window, "sedSubLineLength")->value(), 56);
+  EXPECT_EQ(window->font().family(), QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(window->font().pixelSize(), 11);
+  EXPECT_NE(window->findChild<QAction*>(QStringLiteral("mnWin2UTF8")), nullptr);
+}
+
+TEST_F(MainWindowTest, RunsACommandFromItsButton) {
+  WriteFile(folder / "film.txt", "Hello ,world\r\nab,cd\r\n");
+  Open();
+  Accept(folder / "film.txt");
+  Click("btnTextDelimitersFix");
+  EXPECT_EQ(ReadFile(folder / "film.out"), "Hello, world\r\nab, cd\r\n");
+  EXPECT_TRUE(Find<QWidget>(*window, "stOutFile")->isVisibleTo(window.get()));
+  EXPECT_EQ(Find<QComboBox>(*window, "cbOutExt")->currentText(), QStringLiteral("*.fix"));
+  EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral(">> 2 Fixed Strings"));
+  EXPECT_TRUE(messages.texts.empty());
+  // A second run stops at the guard with its message box, which the catcher answers.
+  Click("btnTextDelimitersFix");
+  EXPECT_EQ(messages.texts, std::vector<std::string>{"Output File Exist!!!"});
+  Click("btnRenameFile");
+  EXPECT_EQ(ReadFile(folder / "film.txt"), "Hello, world\r\nab, cd\r\n");
+  EXPECT_FALSE(Find<QWidget>(*window, "stOutFile")->isVisibleTo(window.get()));
+}
+
+TEST_F(MainWindowTest, WrongPathsAreRefused) {
+  Open();
+  Accept("");
+  Accept(folder / "missing.txt");
+  EXPECT_EQ(messages.texts, (std::vector<std::string>{"Path to File is Wrong!", "File not Exists!"}));
+}
+
+TEST_F(MainWindowTest, DirectoryModeRewritesTheField) {
+  WriteFile(folder / "a.txt", "x  y\r\n");
+  WriteFile(folder / "b.txt", "x  y\r\n");
+  Open();
+  Accept(folder / "a.txt");
+  Click("cbDirectoryMode");
+  EXPECT_EQ(Find<QLineEdit>(*window, "edOpenFile")->text().toStdString(), folder / "*.txt");
+  EXPECT_TRUE(Find<QComboBox>(*window, "cbSubExt")->isEnabled());
+  EXPECT_TRUE(Find<QWidget>(*window, "btnAllInOne")->font().italic());
+  EXPECT_FALSE(Find<QWidget>(*window, "btnSubtitlesCorrection")->font().italic());
+  Click("btnSubtitlesCorrection");
+  EXPECT_EQ(ReadFile(folder / "a.out"), "x y\r\n");
+  EXPECT_EQ(ReadFile(folder / "b.out"), "x y\r\n");
+  EXPECT_TRUE(messages.texts.empty());
+  Click("cbDirectoryMode");
+  EXPECT_EQ(Find<QComboBox>(*window, "cbOutExt")->currentText(), QStringLiteral("*.out"));
+  EXPECT_FALSE(Find<QWidget>(*window, "btnAllInOne")->font().italic());
+}
+
+TEST_F(MainWindowTest, EnablingRules) {
+  Open();
+  EXPECT_FALSE(Find<QWidget>(*window, "cbLineReCut")->isEnabled());
+  EXPECT_FALSE(Find<QWidget>(*window, "seDeltaSym")->isEnabled());
+  Click("cbLineCutEqual");
+  EXPECT_TRUE(Find<QWidget>(*window, "cbLineReCut")->isEnabled());
+  EXPECT_TRUE(Find<QWidget>(*window, "sedSubLineCount")->isEnabled());
+  Click("cbLineReCut");
+  EXPECT_TRUE(Find<QWidget>(*window, "seDeltaSym")->isEnabled());
+  Click("cbLineCutEqual");
+  // Re-cut checked but disabled: the delta stays enabled.
+  EXPECT_FALSE(Find<QWidget>(*window, "cbLineReCut")->isEnabled());
+  EXPECT_TRUE(Find<QWidget>(*window, "seDeltaSym")->isEnabled());
+}
+
+TEST_F(MainWindowTest, SettingsSavedAtCloseAndRestoredAtTheNextStart) {
+  WriteFile(folder / "film.txt", "x\r\n");
+  Open();
+  Accept(folder / "film.txt");
+  Find<QSpinBox>(*window, "sedSubLineLength")->setValue(42);
+  Find<QLineEdit>(*window, "edExcludeFix")->setText(QStringLiteral(" <,"));
+  window->close();
+  window.reset();
+  const std::string saved = ReadFile(programDir / "KestroSet.ini");
+  EXPECT_EQ(saved.rfind("Tarnwick v.3.7.12.133 (", 0), 0u);
+  EXPECT_NE(saved.find("SubLineLength=42\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("LastDir=" + folder.path() + "\r\n"), std::string::npos);
+  Open();
+  EXPECT_EQ(Find<QSpinBox>(*window, "sedSubLineLength")->value(), 42);
+  EXPECT_EQ(Find<QLineEdit>(*window, "edExcludeFix")->text(), QStringLiteral(" <,"));
+}
+
+TEST(ParametersDialogTest, CloseWritesBackWhatTheControlsCanShow) {
+  ProcessingOptions values = ProcessingOptions::WithoutSettingsFile();
+  values.DeltaNumCorrection = 150;
+  values.BreakMode = 3;
+  values.FixDelimitersMode = 2;
+  values.DisbalanceExcludeDialog = true;
+  {
+    TParametersForm dialog(values, nullptr);
+    EXPECT_EQ(Find<QTabWidget>(dialog, "PageControl")->currentWidget()->objectName(),
+              QStringLiteral("tsParm2"));
+    EXPECT_FALSE(Find<QWidget>(dialog, "cbDisbalanceExcludeDialog")->isEnabled());
+    EXPECT_TRUE(Find<QAbstractButton>(dialog, "cbDisbalanceExcludeDialog")->isChecked());
+    QTest::mouseClick(Find<QAbstractButton>(dialog, "btnClose"), Qt::LeftButton);
+  }
+  EXPECT_EQ(values.PixelTextWidthMax, 50);
+  EXPECT_EQ(values.DeltaNumCorrection, 100);
+  EXPECT_EQ(values.BreakMode, 1);
+  EXPECT_EQ(values.FixDelimitersMode, 2);
+  EXPECT_TRUE(values.DisbalanceExcludeDialog);
+
+  {
+    TParametersForm dialog(values, nullptr);
+    auto* spin = Find<QSpinBox>(dialog, "sePixelTextWidthMax");
+    spin->findChild<QLineEdit*>()->setText(QStringLiteral("abc"));
+    Find<QLineEdit>(dialog, "edWideLetters")->clear();
+    QTest::mouseClick(Find<QAbstractButton>(dialog, "cbLineLengthDisbalance"), Qt::LeftButton);
+    EXPECT_TRUE(Find<QWidget>(dialog, "cbDisbalanceExcludeDialog")->isEnabled());
+    dialog.reject();  // closed without "Close": nothing changes
+  }
+  EXPECT_FALSE(values.CheckLineLengthDisbalance);
+  {
+    TParametersForm dialog(values, nullptr);
+    Find<QSpinBox>(dialog, "sePixelTextWidthMax")->findChild<QLineEdit*>()->setText(QStringLiteral("abc"));
+    values.WideLetters = "x";
+    Find<QLineEdit>(dialog, "edWideLetters")->clear();
+    QTest::mouseClick(Find<QAbstractButton>(dialog, "btnClose"), Qt::LeftButton);
+  }
+  EXPECT_EQ(values.PixelTextWidthMax, 50);
+  EXPECT_EQ(values.WideLetters, "");
+}
+
+// The window and both dialog pages draw at their sizes; the pictures are kept beside the
+// test binary for a look.
+TEST_F(MainWindowTest, Screenshots) {
+  Open();
+  window->show();
+  const QPixmap picture = window->grab();
+  EXPECT_EQ(picture.width(), 542);
+  EXPECT_TRUE(picture.save(QStringLiteral("main_window.png")));
+  ProcessingOptions values = ProcessingOptions::ForMissingKeys();
+  TParametersForm dialog(values, nullptr);
+  dialog.show();
+  EXPECT_EQ(dialog.grab().size(), QSize(286, 313));
+  EXPECT_TRUE(dialog.grab().save(QStringLiteral("parameters_strings.png")));
+  Find<QTabWidget>(dialog, "PageControl")->setCurrentIndex(0);
+  EXPECT_TRUE(dialog.grab().save(QStringLiteral("parameters_main.png")));
+}
+
+}  // namespace
+}  // namespace kestro::ui
