@@ -127,3 +127,16 @@ for count in 5000 10000; do
     printf "directory run, %5d files: correct %.2f s (%.0f files/s), all-in-one %.2f s (%.0f files/s)\n",
       n, (b - a) / 1e9, n / ((b - a) / 1e9), (c - b) / 1e9, n / ((c - b) / 1e9) }'
 done
+
+# The same command from the window (offscreen) and from kestro-cli.
+echo
+for ((i = 0; i < runs; i++)); do
+  rm -f "$work/subs.out" "$work/subs.full"
+  "$bin/kestro-bench-window" btnTextToOneLine "$work/subs.txt" 2>/dev/null
+done | sort -n | sed -n "$(( (runs + 1) / 2 ))p" | {
+  read -r window_s
+  rm -f "$work/subs.out" "$work/subs.full"
+  read -r cli_s _ < <(measure "$bin/kestro-cli" to-one-line "$work/subs.txt")
+  awk -v w="$window_s" -v c="$cli_s" 'BEGIN {
+    printf "to-one-line on 100 MB: window %.3f s, kestro-cli %.3f s, ratio x%.2f\n", w, c, w / c }'
+}
