@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QDir>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
-  kestro::ui::TMainForm window(QDir::tempPath().toStdString() + "/");
+  const QTemporaryDir settingsFolder;  // the window saves its settings at exit
+  kestro::ui::TMainForm window(settingsFolder.path().toStdString() + "/");
   window.show();
   auto* field = window.findChild<QLineEdit*>(QStringLiteral("edOpenFile"));
   field->setText(QString::fromLocal8Bit(argv[2]));
