@@ -79,15 +79,12 @@ class SpacedCopy {
 
 }  // namespace
 
-// The loops below test each byte with table lookups joined by "&" rather than "&&": one
-// branch that is rarely taken, instead of one per space or letter that mispredicts.
-
 std::string AddSpaceAfterDelimiters(std::string_view s, const ByteSet& delimiter) {
   SpacedCopy copy(s);
   // The last two places never get a space.
   for (std::size_t i = 0; i + 2 < s.size(); ++i) {
     const char next = s[i + 1];
-    if (delimiter.Contains(s[i]) & !(IsSpaceStop(next) | delimiter.Contains(next))) {
+    if (delimiter.Contains(s[i]) && !IsSpaceStop(next) && !delimiter.Contains(next)) {
       copy.InsertSpaceAfter(i);
     }
   }
@@ -111,7 +108,7 @@ std::string AddSpaceAfterDelimitersExcluding(std::string_view s, const ByteSet& 
   for (std::size_t i = start; i < end; ++i) {
     const char next = s[i + 1];
     // "." counts as excluded whatever the set holds.
-    if (!(delimiter.Contains(s[i]) & !(IsSpaceStop(next) | excluded.Contains(next)))) continue;
+    if (!delimiter.Contains(s[i]) || IsSpaceStop(next) || excluded.Contains(next)) continue;
     if (exclusive) {
       if (i == 1) continue;                                          // after one character
       if (i > 1 && (s[i - 2] == ' ' || s[i - 2] == '.')) continue;  // after a one-letter word
@@ -126,7 +123,7 @@ std::string DeleteSpaceBeforeDelimiters(std::string_view s, const ByteSet& delim
   SpacedCopy copy(s);
   for (std::size_t i = 0; i + 1 < s.size(); ++i) {
     const char next = s[i + 1];
-    if ((s[i] == ' ') & (IsSpaceStop(next) | delimiter.Contains(next))) copy.Drop(i);
+    if (s[i] == ' ' && (IsSpaceStop(next) || delimiter.Contains(next))) copy.Drop(i);
   }
   if (!s.empty() && s.back() == ' ') copy.Drop(s.size() - 1);
   return copy.Finish();

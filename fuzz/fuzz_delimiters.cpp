@@ -1,0 +1,22 @@
+// The delimiter routines change only spaces, whatever the sets and the mode.
+#include "fuzz/fuzz_input.hpp"
+#include "text/delimiters.hpp"
+
+using kestro::fuzz::Check;
+using kestro::fuzz::Without;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kestro::fuzz::Input input(data, size);
+  const int mode = input.Number(-1, 3);
+  const std::string delimiters(input.Piece(6));
+  const std::string exclusions(input.Piece(6));
+  const std::string_view s = input.Rest();
+  const std::string stripped = Without(s, " ");
+  Check(Without(kestro::AddSpaceAfterDelimiters(s, delimiters), " ") == stripped, "add: only spaces");
+  Check(Without(kestro::AddSpaceAfterDelimitersExcluding(s, delimiters, exclusions, mode), " ") ==
+            stripped,
+        "add with exclusions: only spaces");
+  Check(Without(kestro::DeleteSpaceBeforeDelimiters(s, delimiters), " ") == stripped,
+        "delete: only spaces");
+  return 0;
+}

@@ -1,0 +1,109 @@
+// Each subtitle operation on a random file with random options: what it must keep, it keeps.
+// Fix delimiters, Text to one line and Set length change only spaces and line ends; Text
+// correction changes only what its steps name.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "fuzz/fuzz_input.hpp"
+#include "operations/delimiters_fix.hpp"
+#include "operations/length_test.hpp"
+#include "operations/line_cut.hpp"
+#include "operations/subtitles_correction.hpp"
+#include "operations/text_to_one_line.hpp"
+#include "text/strings.hpp"
+
+using namespace kestro;
+using kestro::fuzz::Check;
+using kestro::fuzz::Without;
+
+namespace {
+
+const std::string& Folder() {
+  static const std::string folder = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kestro-fuzz-XXXXXX").string();
+    return std::string(::mkdtemp(pattern.data()));
+  }();
+  return folder;
+}
+
+std::string Read(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+// What survives of a text once spaces and line ends are set aside.
+std::string Substance(std::string_view text) { return Without(text, " \r\n"); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::Input input(data, size);
+  const int operation = input.Number(0, 4);
+  ProcessingOptions options;
+  options.cbLineAddSpaceAfterDelimiters = input.Flag();
+  options.cbUseExclude = input.Flag();
+  options.FixDelimitersMode = input.Number(0, 2);
+  options.cbFirstNumber = input.Flag();
+  options.sedSubLineLength = input.Number(1, 60);
+  options.sedSubLineCount = input.Number(1, 7);
+  options.cbLineCutEqual = input.Flag();
+  options.cbLineReCut = input.Flag();
+  options.cbFromTextEnd = input.Flag();
+  options.cbLineAnalySym = input.Flag();
+  options.seDeltaSym = input.Number(0, 10);
+  options.LineLengthDisbalance = input.Number(-2, 8);
+  options.BreakMode = input.Number(0, 1);
+  options.CaseCorrection = input.Flag();
+  options.ChangeYo = input.Flag();
+  options.ChangeApostroph = input.Flag();
+  options.CheckLineLengthDisbalance = input.Flag();
+  options.CheckSubCntLinesMoreThatTruncCntSymbols = input.Flag();
+  options.cbTAGtest = input.Flag();
+  options.edDelimitersFix = std::string(input.Piece(5));
+  options.edDelimiters = std::string(input.Piece(5));
+  options.edExcludeFix = std::string(input.Piece(5));
+  const std::string_view text = input.Rest();
+
+  const std::string in = Folder() + "/film.txt";
+  const std::string out = Folder() + "/film.out";
+  std::filesystem::remove(out);
+  std::ofstream(in, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+  const std::string_view read = text.substr(0, text.find('\x1A'));  // the input ends there
+  SilentHost host;
+  const OperationCall call{in, out, false};
+  switch (operation) {
+    case 0:
+      TextDelimitersFix(call, static_cast<FixMode>(options.FixDelimitersMode), options, host);
+      break;
+    case 1:
+      TextToOneLine(call, options, host);
+      break;
+    case 2:
+      TextLineCut(call, options, host);
+      break;
+    case 3:
+      SubtitlesCorrection(call, options, host);
+      break;
+    default:
+      TextLineTest(call, options, host);
+      return 0;
+  }
+  Check(Read(in) == text, "the input is never changed");
+  if (!std::filesystem::exists(out)) return 0;  // nothing to fix or correct
+  const std::string result = Read(out);
+  if (operation <= 2) {
+    Check(Substance(result) == Substance(read), "only spaces and line ends change");
+    return 0;
+  }
+  std::string expected = ReplaceChar('\x96', '-', RemoveChar(Substance(read), '\0'));
+  if (options.ChangeApostroph) expected = ReplaceChar('>', '"', ReplaceChar('<', '"', expected));
+  // Case and yo changes leave the folded text as it was.
+  Check(FoldCase(Substance(result)) == FoldCase(expected), "only the corrections change");
+  return 0;
+}

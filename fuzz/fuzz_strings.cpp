@@ -1,0 +1,41 @@
+// The string routines: total on any bytes, and what each promises of its result.
+#include "fuzz/fuzz_input.hpp"
+#include "shell/ini_file.hpp"
+#include "text/strings.hpp"
+
+using namespace kestro;
+using kestro::fuzz::Check;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kestro::fuzz::Input input(data, size);
+  const char c = static_cast<char>(input.Number(0, 255));
+  const int index = input.Number(-3, 300);
+  const int count = input.Number(-3, 300);
+  const std::string pattern(input.Piece(4));
+  const std::string_view s = input.Rest();
+
+  Check(FoldCase(s).size() == s.size(), "FoldCase keeps the length");
+  const std::string sub = SubText(s, index, count);
+  Check(sub.size() <= static_cast<std::size_t>(std::max(count, 0)), "SubText takes at most count");
+  Check(s.find(sub) != std::string_view::npos || sub.empty(), "SubText is a piece of s");
+  Check(TrimChar(s, c).size() <= s.size(), "TrimChar adds nothing");
+  Check(RemoveChar(s, c).find(c) == std::string::npos, "RemoveChar leaves no c");
+  const std::string collapsed = CollapseCharRuns(s, c);
+  Check(collapsed.find(std::string(2, c)) == std::string::npos, "no run of c is left");
+  Check(kestro::fuzz::Without(collapsed, std::string(1, c)) ==
+            kestro::fuzz::Without(s, std::string(1, c)),
+        "CollapseCharRuns drops only c");
+  const std::string replaced = ReplaceText(pattern, "", s, true);
+  Check(replaced.size() <= s.size(), "removing a pattern never grows the text");
+  const int found = PosNoCase(pattern, s);
+  Check(found == 0 || StartsWithNoCase(s.substr(static_cast<std::size_t>(found - 1)), pattern),
+        "PosNoCase points at a match");
+  std::string lowered(s);
+  LowerCapitalsAfterJoiners(lowered);
+  Check(FoldCase(lowered) == FoldCase(s), "LowerCapitalsAfterJoiners only changes case");
+  Check(IsInteger(s) == ParseIniInteger(s).has_value(), "IsInteger and the INI parse agree");
+  (void)ReplaceFileExt(s, pattern, index & 3);
+  (void)ExtractExt(s);
+  (void)CeilDiv(index * 1000003, count);
+  return 0;
+}
