@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/app.hpp"
+#include "support/run_cli.hpp"
 #include "support/temp_folder.hpp"
 
 namespace kestro::cli {
@@ -15,19 +15,8 @@ using testing::ReadFile;
 using testing::TempFolder;
 using testing::WriteFile;
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Result RunCli(std::vector<std::string> args) {
-  const std::vector<std::string_view> views(args.begin(), args.end());
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = Run(views, out, err);
-  return {status, out.str(), err.str()};
-}
+using Result = testing::CliResult;
+using testing::RunCli;
 
 TEST(OperationCommandsTest, FixDelimitersWritesOutputLogAndStatus) {
   TempFolder folder;
