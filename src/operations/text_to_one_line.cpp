@@ -19,12 +19,20 @@ class LineCleaner {
         delimiters_(options.edDelimiters),
         exclusions_(options.edExcludeFix) {}
 
-  [[nodiscard]] std::string Clean(std::string_view line) const {
-    if (!addSpaces_) return TrimChar(CollapseSpaces(line), ' ');
+  // The cleaned line, in `buffer` or, when cleaning changes nothing, the line itself.
+  [[nodiscard]] std::string_view Clean(std::string_view line, std::string& buffer) const {
+    if (!addSpaces_) {
+      const bool clean = line.find("  ") == std::string_view::npos &&
+                         (line.empty() || (line.front() != ' ' && line.back() != ' '));
+      if (clean) return line;
+      buffer = TrimChar(CollapseSpaces(line), ' ');
+      return buffer;
+    }
     const std::string spaced =
         useExclude_ ? AddSpaceAfterDelimitersExcluding(line, delimiters_, exclusions_, excludeMode_)
                     : AddSpaceAfterDelimiters(line, delimiters_);
-    return TrimChar(CollapseSpaces(spaced), ' ');
+    buffer = TrimChar(CollapseSpaces(spaced), ' ');
+    return buffer;
   }
 
  private:
@@ -78,8 +86,9 @@ OperationOutcome TextToOneLine(const OperationCall& call, const ProcessingOption
   return RunOperation(traits, call, options, host, [](OperationContext& context) {
     const ProcessingOptions& chosen = context.options();
     const LineCleaner cleaner(chosen);
-    const std::string limit = std::to_string(chosen.SubtitleFullLength);
     Paragraph paragraph(context);
+    std::string buffer;
+    std::string entry;
     long long number = 0;
     ForEachLine(context, [&](std::string_view line) {
       ++number;
@@ -88,11 +97,16 @@ OperationOutcome TextToOneLine(const OperationCall& call, const ProcessingOption
         return;
       }
       if (StartsParagraph(line, chosen)) paragraph.Flush(/*closingEmptyLine=*/false);
-      const std::string cleaned = cleaner.Clean(line);
+      const std::string_view cleaned = cleaner.Clean(line, buffer);
       const auto length = static_cast<long long>(cleaned.size());
       if (length > chosen.SubtitleFullLength) {
-        context.log().Add(std::to_string(number) + " = Subtitle Full Length is " +
-                          std::to_string(length) + " > " + limit);
+        entry.clear();
+        AppendNumber(entry, number);
+        entry += " = Subtitle Full Length is ";
+        AppendNumber(entry, length);
+        entry += " > ";
+        AppendNumber(entry, chosen.SubtitleFullLength);
+        context.log().Add(entry);
       }
       paragraph.Add(cleaned);
     });

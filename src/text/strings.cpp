@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 
@@ -297,6 +298,12 @@ bool IsInteger(std::string_view s) {
     if (value > limit) return false;
   }
   return true;
+}
+
+void AppendNumber(std::string& text, long long number) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  text.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 int CeilDiv(int a, int b) {

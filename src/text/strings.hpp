@@ -119,6 +119,9 @@ bool LowerCapitalsAfterJoiners(std::string& s);
 // range, or "$" and hexadecimal digits within 32 bits. Nothing may follow.
 [[nodiscard]] bool IsInteger(std::string_view s);
 
+// Appends `number` in decimal, without leading zeros ("-" for negative numbers).
+void AppendNumber(std::string& text, long long number);
+
 // The ceiling of a / b for either sign; 0 when b is 0. The one quotient that does not fit,
 // INT_MIN / -1, gives INT_MAX.
 [[nodiscard]] int CeilDiv(int a, int b);
