@@ -21,7 +21,10 @@ class ConsoleHost final : public OperationHost {
   }
   void SetBusy(bool) override {}
   void Yield(std::uint64_t, std::uint64_t) override {}
-  void SetStatusText(std::string_view text) override { status_ = std::string(text); }
+  void SetStatusText(std::string_view text) override {
+    if (!status_) status_.emplace();
+    status_->assign(text);  // reuses its memory: Text correction sets one for every line
+  }
   void SelectOutExt(std::string_view) override {}
   void SetCurrentExtension(std::string_view) override {}
 

@@ -12,62 +12,76 @@ constexpr char kEnDash = '\x96';
 
 bool Holds(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
 
-// The corrections of one line, logging each step that changed it.
+// Whether TrimInsideTags could change `line`: only a space at an end, or a tag there.
+bool MayTrim(std::string_view line) {
+  return line.front() == ' ' || line.back() == ' ' || line.front() == '<' || line.back() == '>';
+}
+
+// The corrections of the lines of one run, logging each step that changed a line. Its
+// buffers serve every line.
 class LineCorrector {
  public:
-  LineCorrector(OperationContext& context, long long number)
-      : context_(context), number_(std::to_string(number)), next_(std::to_string(number + 1)) {}
+  explicit LineCorrector(OperationContext& context) : context_(context) {}
 
-  std::string Correct(std::string_view line) {
+  // The corrected text of the non-blank line `line`, number `number`.
+  std::string_view Correct(std::string_view line, long long number) {
     const ProcessingOptions& options = context_.options();
+    number_ = number;
     // Each step runs only where it can change something, which is also how its change is
     // told: a replacement changes the line exactly when the byte occurs.
-    std::string text(line);
-    if (Holds(text, '\0')) {
-      text = RemoveChar(text, '\0');
-      Log(next_, " = Symbol-Code '0' Deleted!!!");
+    text_.assign(line);
+    if (Holds(text_, '\0')) {
+      text_ = RemoveChar(text_, '\0');
+      Log(number + 1, " = Symbol-Code '0' Deleted!!!");  // these two carry the next number
     }
-    std::string trimmed = TrimInsideTags(text, ' ');
-    if (trimmed != text) {
-      text = std::move(trimmed);
-      Log(next_, " = Symbol-Code '32' Deleted!!!");
+    if (!text_.empty() && MayTrim(text_)) {
+      std::string trimmed = TrimInsideTags(text_, ' ');
+      if (trimmed != text_) {
+        text_ = std::move(trimmed);
+        Log(number + 1, " = Symbol-Code '32' Deleted!!!");
+      }
     }
-    if (Holds(text, kEnDash)) {
-      text = ReplaceChar(kEnDash, '-', text);
-      Log(number_, " = Change Tire-Symbol!");
+    if (Holds(text_, kEnDash)) {
+      Replace(kEnDash, '-', " = Change Tire-Symbol!");
     }
-    if (text.find("  ") != std::string::npos) {
-      text = CollapseSpaces(text);
-      Log(number_, " = Remove Double Spaces!");
+    if (text_.find("  ") != std::string::npos) {
+      text_ = CollapseSpaces(text_);
+      Log(number, " = Remove Double Spaces!");
     }
-    if (options.CaseCorrection && LowerCapitalsAfterJoiners(text)) {
-      Log(number_, " = Correction String Case!");
+    if (options.CaseCorrection && LowerCapitalsAfterJoiners(text_)) {
+      Log(number, " = Correction String Case!");
     }
     if (options.ChangeYo) {
-      Replace('\xA8', '\xC5', text, " = Change 'YO' letter!");  // Ё -> Е
-      Replace('\xB8', '\xE5', text, " = Change 'yo' letter!");  // ё -> е
+      Replace('\xA8', '\xC5', " = Change 'YO' letter!");  // Ё -> Е
+      Replace('\xB8', '\xE5', " = Change 'yo' letter!");  // ё -> е
     }
     if (options.ChangeApostroph) {
-      Replace('<', '"', text, " = Change Begin-Apostroph!");
-      Replace('>', '"', text, " = Change End-Apostroph");
+      Replace('<', '"', " = Change Begin-Apostroph!");
+      Replace('>', '"', " = Change End-Apostroph");
     }
-    return text;
+    return text_;
   }
 
  private:
-  void Replace(char from, char to, std::string& text, std::string_view entry) {
-    if (!Holds(text, from)) return;
-    text = ReplaceChar(from, to, text);
+  void Replace(char from, char to, std::string_view entry) {
+    if (!Holds(text_, from)) return;
+    for (char& c : text_) {
+      if (c == from) c = to;
+    }
     Log(number_, entry);
   }
 
-  void Log(const std::string& number, std::string_view entry) {
-    context_.log().Add(number + std::string(entry));
+  void Log(long long number, std::string_view text) {
+    entry_.clear();
+    AppendNumber(entry_, number);
+    entry_ += text;
+    context_.log().Add(entry_);
   }
 
   OperationContext& context_;
-  const std::string number_;
-  const std::string next_;  // the symbol-code entries carry the number after the line's
+  long long number_ = 0;
+  std::string text_;
+  std::string entry_;
 };
 
 }  // namespace
@@ -81,6 +95,8 @@ OperationOutcome SubtitlesCorrection(const OperationCall& call, const Processing
   traits.removesOutputWhenNothingLogged = true;
 
   return RunOperation(traits, call, options, host, [](OperationContext& context) {
+    LineCorrector corrector(context);
+    std::string status;
     long long number = 0;
     ForEachLine(context, [&](std::string_view line) {
       ++number;
@@ -89,9 +105,11 @@ OperationOutcome SubtitlesCorrection(const OperationCall& call, const Processing
         return;
       }
       if (context.interactive()) {
-        context.host().SetStatusText("Line Number = " + std::to_string(number));
+        status.assign("Line Number = ");
+        AppendNumber(status, number);
+        context.host().SetStatusText(status);
       }
-      context.WriteLine(LineCorrector(context, number).Correct(line));
+      context.WriteLine(corrector.Correct(line, number));
     });
   });
 }

@@ -366,6 +366,7 @@ void TMainForm::RunGuarded(const std::function<void()>& command) {
     ShowMessage(error.what());
   }
   running_ = false;
+  ShowPendingStatus();
   ShowState();
 }
 
@@ -441,6 +442,7 @@ void TMainForm::SetBusy(bool busy) {
   }
   QApplication::restoreOverrideCursor();
   progress_->hide();
+  ShowPendingStatus();
 }
 
 void TMainForm::Yield(std::uint64_t done, std::uint64_t total) {
@@ -458,10 +460,21 @@ void TMainForm::Yield(std::uint64_t done, std::uint64_t total) {
   }
   stStatusInd_->setText(FromPath(state_.statusIndicatorText));
   stStatusInd_->setVisible(state_.statusIndicatorShown);
+  ShowPendingStatus();
   QApplication::processEvents();
 }
 
-void TMainForm::SetStatusText(std::string_view text) { statusBar()->showMessage(FromWin1251(text)); }
+void TMainForm::SetStatusText(std::string_view text) {
+  // Shown when the window next handles its events, not for every line that sets one.
+  pendingStatus_.assign(text);
+  statusPending_ = true;
+}
+
+void TMainForm::ShowPendingStatus() {
+  if (!statusPending_) return;
+  statusPending_ = false;
+  statusBar()->showMessage(FromWin1251(pendingStatus_));
+}
 
 void TMainForm::SelectOutExt(std::string_view mask) { cbOutExt_->setCurrentIndex(OutExtIndex(mask)); }
 

@@ -74,7 +74,11 @@ class TMainForm : public QMainWindow, public OperationHost, public WindowMetrics
   void mnUnixToDOSClick();
   void mnHTMLspaceFixClick();
 
+  void ShowPendingStatus();
+
   ShellState state_;
+  std::string pendingStatus_;
+  bool statusPending_ = false;
   bool running_ = false;
   bool saved_ = false;
   QElapsedTimer sinceYield_;
