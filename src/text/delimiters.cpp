@@ -24,6 +24,9 @@ bool IsSpaceStop(char c) { return kSpaceStops[static_cast<unsigned char>(c)]; }
 // it (the line is then left as it is). The address starts at the later of the first "www"
 // and the first "tp://", in any case.
 std::size_t SkipWebAddress(std::string_view s) {
+  // Most lines hold neither a "w" nor a ":"; three fast searches tell.
+  const auto holds = [&](char c) { return s.find(c) != std::string_view::npos; };
+  if (!holds('w') && !holds('W') && !holds(':')) return 0;
   std::size_t www = std::string_view::npos;
   std::size_t protocol = std::string_view::npos;
   for (std::size_t i = 0; i < s.size(); ++i) {
