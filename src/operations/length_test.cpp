@@ -14,13 +14,34 @@ constexpr std::string_view kError = " <<< Error >>>";
 constexpr std::array<std::string_view, 4> kRemovedTags = {"<i>", "</i>", "<b>", "</b>"};
 
 // The line without the four angle-bracket tags, removed in this order in any case; brace
-// tags stay and count as text.
-std::string WithoutTags(std::string_view line) {
-  std::string text(line);
-  if (text.find('<') == std::string::npos) return text;
-  for (const std::string_view tag : kRemovedTags) text = ReplaceText(tag, "", text, true);
-  return text;
+// tags stay and count as text. The line itself when it holds no "<", else in `buffer`.
+std::string_view WithoutTags(std::string_view line, std::string& buffer) {
+  if (line.find('<') == std::string_view::npos) return line;
+  buffer.assign(line);
+  for (const std::string_view tag : kRemovedTags) buffer = ReplaceText(tag, "", buffer, true);
+  return buffer;
 }
+
+// One log entry: the block's label, then texts and numbers, built in one reused buffer.
+class Entry {
+ public:
+  Entry& Start(std::string_view label) {
+    text_.assign(label);
+    return *this;
+  }
+  Entry& operator<<(std::string_view part) {
+    text_ += part;
+    return *this;
+  }
+  Entry& operator<<(long long number) {
+    AppendNumber(text_, number);
+    return *this;
+  }
+  [[nodiscard]] std::string_view text() const { return text_; }
+
+ private:
+  std::string text_;
+};
 
 // ceil(a / b) for either sign, 0 when b is 0, in 64 bits: block sums may exceed int.
 long long CeilDivide(long long a, long long b) {
@@ -45,7 +66,7 @@ class BlockTester {
     for (;;) {
       const std::string_view line = context_.ReadLine();
       if (line.empty()) {
-        if (lines_ == 0) Add(" = Null line!!!");
+        if (lines_ == 0) Add(Begin() << " = Null line!!!");
         break;
       }
       TestLine(line);
@@ -59,35 +80,37 @@ class BlockTester {
  private:
   void TestLine(std::string_view line) {
     ++lines_;
-    const std::string number = std::to_string(lines_);
-    if (HasLeadingSpace(line)) AddError(" = >>> Space is a First Symbol of Subtitle!");
-    const std::string text = WithoutTags(line);
+    if (HasLeadingSpace(line)) AddError(Begin() << " = >>> Space is a First Symbol of Subtitle!");
+    const std::string_view text = WithoutTags(line, withoutTags_);
     if (options_.cbTAGtest && text != line) {
-      Add(" = TAG(s) present in Subtitle");
-      if (text.empty() || text == " ") Add(" = ERROR: line " + number + " contain Only TAG(s)");
+      Add(Begin() << " = TAG(s) present in Subtitle");
+      if (text.empty() || text == " ") {
+        Add(Begin() << " = ERROR: line " << lines_ << " contain Only TAG(s)");
+      }
     }
     const auto length = static_cast<long long>(text.size());
     total_ += length;
     if (length > options_.sedSubLineLength) {
-      AddError(" = >>> " + number + " line: " + std::to_string(length) + " symbols contain");
+      AddError(Begin() << " = >>> " << lines_ << " line: " << length << " symbols contain");
     }
     if (options_.CheckPixelTextWidthMax) {
       const int width = options_.MeasureTextWidth(text);
       if (width > options_.PixelTextWidthMax) {
-        AddError(" = >>> " + number + " line: " + std::to_string(width) + " pixels width");
+        AddError(Begin() << " = >>> " << lines_ << " line: " << static_cast<long long>(width)
+                         << " pixels width");
       }
     }
     if (text.empty()) {
-      Add(" = ERROR: line " + number + " is Null");
+      Add(Begin() << " = ERROR: line " << lines_ << " is Null");
     } else if (HasDialogDash(text)) {
       dialog_ = true;
     }
     LetterCounts counts;
     if (CountLetterCases(text, counts)) {
-      Add(" = " + number + " line: " + std::to_string(counts.upperLatin) + "/" +
-          std::to_string(counts.upperCyrillic) + " Upper symbols vs. " +
-          std::to_string(counts.lowerLatin) + "/" + std::to_string(counts.lowerCyrillic) +
-          " Lower symbols contain");
+      Add(Begin() << " = " << lines_ << " line: " << static_cast<long long>(counts.upperLatin)
+                  << "/" << static_cast<long long>(counts.upperCyrillic) << " Upper symbols vs. "
+                  << static_cast<long long>(counts.lowerLatin) << "/"
+                  << static_cast<long long>(counts.lowerCyrillic) << " Lower symbols contain");
     }
     if (options_.CheckLineLengthDisbalance) {
       shortest_ = lines_ == 1 ? length : std::min(shortest_, length);
@@ -96,44 +119,49 @@ class BlockTester {
   }
 
   void TestTotals() {
-    const std::string count = std::to_string(lines_);
     if (lines_ > options_.sedSubLineCount) {
-      AddError(dialog_ ? " = >>> " + count + " lines [with Dialog] [" + count + " lines]"
-                       : " = >>> " + count + " lines");
+      if (dialog_) {
+        AddError(Begin() << " = >>> " << lines_ << " lines [with Dialog] [" << lines_ << " lines]");
+      } else {
+        AddError(Begin() << " = >>> " << lines_ << " lines");
+      }
     }
     if (total_ > options_.SubtitleFullLength) {
-      AddError(" = >>> Subtitle Full Length is " + std::to_string(total_) + " > " +
-               std::to_string(options_.SubtitleFullLength));
+      AddError(Begin() << " = >>> Subtitle Full Length is " << total_ << " > "
+                       << static_cast<long long>(options_.SubtitleFullLength));
     }
     if (options_.CheckSubCntLinesMoreThatTruncCntSymbols && !dialog_) {
       // The lines the block's text needs when its lines are joined with single spaces.
       const long long needed = CeilDivide(lines_ + total_ - 1, options_.sedSubLineLength);
-      if (needed < lines_) Add(" = Subtitle Count Lines is " + count + " > " + std::to_string(needed));
+      if (needed < lines_) Add(Begin() << " = Subtitle Count Lines is " << lines_ << " > " << needed);
     }
     if (!options_.CheckLineLengthDisbalance) return;
     if (shortest_ == 0) {
-      Add(" = Subtitle Disbalance: Division by Zero!");
+      Add(Begin() << " = Subtitle Disbalance: Division by Zero!");
       return;
     }
     const long long disbalance = longest_ / shortest_;
     if (disbalance < options_.LineLengthDisbalance) return;
     if (!dialog_) {
-      Add(" = Subtitle Disbalance is: " + std::to_string(disbalance));
+      Add(Begin() << " = Subtitle Disbalance is: " << disbalance);
     } else if (!options_.DisbalanceExcludeDialog && lines_ <= options_.sedSubLineCount) {
-      Add(" = Subtitle Disbalance is: " + std::to_string(disbalance) + " [with Dialog] [" + count +
-          " lines]");
+      Add(Begin() << " = Subtitle Disbalance is: " << disbalance << " [with Dialog] [" << lines_
+                  << " lines]");
     }
   }
 
-  void Add(std::string_view entry) { context_.log().Add(label_ + std::string(entry)); }
-  void AddError(std::string_view entry) {
-    context_.log().Add(label_ + std::string(entry) + std::string(kError));
+  Entry& Begin() { return entry_.Start(label_); }
+  void Add(const Entry& entry) { context_.log().Add(entry.text()); }
+  void AddError(Entry& entry) {
+    context_.log().Add((entry << kError).text());
     ++errors_;
   }
 
   OperationContext& context_;
   const ProcessingOptions& options_;
   std::string label_;  // the header line, which opens every entry of its block
+  std::string withoutTags_;
+  Entry entry_;
   long long lines_ = 0;
   long long total_ = 0;
   bool dialog_ = false;
