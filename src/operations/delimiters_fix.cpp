@@ -3,6 +3,7 @@
 #include <string>
 
 #include "text/delimiters.hpp"
+#include "text/strings.hpp"
 
 namespace kestro {
 namespace {
@@ -31,24 +32,30 @@ class LineFixer {
         useExclude_(options.cbUseExclude),
         excludeMode_(options.FixDelimitersMode) {}
 
-  [[nodiscard]] std::string Fix(std::string_view line) const {
+  // The fixed line, valid until the next call.
+  std::string_view Fix(std::string_view line) {
     switch (mode_) {
       case FixMode::kAddAfter:
-        return AddSpace(line);
+        AddSpace(line, added_);
+        return added_;
       case FixMode::kDeleteBefore:
-        return DeleteSpaceBeforeDelimiters(line, delimiters_);
+        DeleteSpaceBeforeDelimitersInto(line, delimiters_, deleted_);
+        return deleted_;
       case FixMode::kFixAround:
         break;
     }
-    return DeleteSpaceBeforeDelimiters(AddSpace(line), delimiters_);
+    AddSpace(line, added_);
+    DeleteSpaceBeforeDelimitersInto(added_, delimiters_, deleted_);
+    return deleted_;
   }
 
  private:
-  [[nodiscard]] std::string AddSpace(std::string_view line) const {
+  void AddSpace(std::string_view line, std::string& out) const {
     if (useExclude_) {
-      return AddSpaceAfterDelimitersExcluding(line, delimiters_, exclusions_, excludeMode_);
+      AddSpaceAfterDelimitersExcludingInto(line, delimiters_, exclusions_, excludeMode_, out);
+    } else {
+      AddSpaceAfterDelimitersInto(line, delimiters_, out);
     }
-    return AddSpaceAfterDelimiters(line, delimiters_);
   }
 
   FixMode mode_;
@@ -56,6 +63,8 @@ class LineFixer {
   ByteSet exclusions_;
   bool useExclude_;
   int excludeMode_;
+  std::string added_;
+  std::string deleted_;
 };
 
 }  // namespace
@@ -71,7 +80,8 @@ OperationOutcome TextDelimitersFix(const OperationCall& call, FixMode mode,
 
   return RunOperation(traits, call, options, host, [mode](OperationContext& context) {
     const std::string_view logText = LogText(mode);
-    const LineFixer fixer(mode, context.options());
+    LineFixer fixer(mode, context.options());
+    std::string entry;
     long long number = 0;
     ForEachLine(context, [&](std::string_view line) {
       ++number;
@@ -79,8 +89,13 @@ OperationOutcome TextDelimitersFix(const OperationCall& call, FixMode mode,
         context.WriteLine(line);
         return;
       }
-      const std::string fixed = fixer.Fix(line);
-      if (fixed != line) context.log().Add(std::to_string(number) + std::string(logText));
+      const std::string_view fixed = fixer.Fix(line);
+      if (fixed != line) {
+        entry.clear();
+        AppendNumber(entry, number);
+        entry += logText;
+        context.log().Add(entry);
+      }
       context.WriteLine(fixed);
     });
 

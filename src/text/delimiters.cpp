@@ -52,7 +52,10 @@ std::size_t SkipWebAddress(std::string_view s) {
 // untouched stretches whole.
 class SpacedCopy {
  public:
-  explicit SpacedCopy(std::string_view s) : s_(s) { result_.reserve(s.size() + s.size() / 8 + 8); }
+  SpacedCopy(std::string_view s, std::string& result) : s_(s), result_(result) {
+    result_.clear();
+    result_.reserve(s.size() + s.size() / 8 + 8);
+  }
 
   // A space goes after the byte at `index`.
   void InsertSpaceAfter(std::size_t index) {
@@ -64,10 +67,7 @@ class SpacedCopy {
     CopyUpTo(index);
     copied_ = index + 1;
   }
-  [[nodiscard]] std::string Finish() {
-    CopyUpTo(s_.size());
-    return std::move(result_);
-  }
+  void Finish() { CopyUpTo(s_.size()); }
 
  private:
   void CopyUpTo(std::size_t end) {
@@ -76,14 +76,14 @@ class SpacedCopy {
   }
 
   std::string_view s_;
-  std::string result_;
+  std::string& result_;
   std::size_t copied_ = 0;
 };
 
 }  // namespace
 
-std::string AddSpaceAfterDelimiters(std::string_view s, const ByteSet& delimiter) {
-  SpacedCopy copy(s);
+void AddSpaceAfterDelimitersInto(std::string_view s, const ByteSet& delimiter, std::string& out) {
+  SpacedCopy copy(s, out);
   // The last two places never get a space.
   for (std::size_t i = 0; i + 2 < s.size(); ++i) {
     const char next = s[i + 1];
@@ -91,20 +91,23 @@ std::string AddSpaceAfterDelimiters(std::string_view s, const ByteSet& delimiter
       copy.InsertSpaceAfter(i);
     }
   }
-  return copy.Finish();
+  copy.Finish();
 }
 
-std::string AddSpaceAfterDelimitersExcluding(std::string_view s, const ByteSet& delimiter,
-                                             const ByteSet& excluded, int mode) {
+void AddSpaceAfterDelimitersExcludingInto(std::string_view s, const ByteSet& delimiter,
+                                          const ByteSet& excluded, int mode, std::string& out) {
   const bool exclusive = mode == 1 || mode == 2;
   const std::size_t n = s.size();
 
   std::size_t start = 0;
   if (exclusive) {
     start = SkipWebAddress(s);
-    if (start == std::string_view::npos) return std::string(s);
+    if (start == std::string_view::npos) {
+      out.assign(s);
+      return;
+    }
   }
-  SpacedCopy copy(s);
+  SpacedCopy copy(s, out);
   // Indices are 0-based here: the second place of the line is i == 1. Mode 2 lets the
   // second-to-last place get a space; the last place never does.
   const std::size_t end = n - std::min<std::size_t>(n, mode == 2 ? 1 : 2);
@@ -119,17 +122,37 @@ std::string AddSpaceAfterDelimitersExcluding(std::string_view s, const ByteSet& 
     }
     copy.InsertSpaceAfter(i);
   }
-  return copy.Finish();
+  copy.Finish();
 }
 
-std::string DeleteSpaceBeforeDelimiters(std::string_view s, const ByteSet& delimiter) {
-  SpacedCopy copy(s);
+void DeleteSpaceBeforeDelimitersInto(std::string_view s, const ByteSet& delimiter,
+                                     std::string& out) {
+  SpacedCopy copy(s, out);
   for (std::size_t i = 0; i + 1 < s.size(); ++i) {
     const char next = s[i + 1];
     if (s[i] == ' ' && (IsSpaceStop(next) || delimiter.Contains(next))) copy.Drop(i);
   }
   if (!s.empty() && s.back() == ' ') copy.Drop(s.size() - 1);
-  return copy.Finish();
+  copy.Finish();
+}
+
+std::string AddSpaceAfterDelimiters(std::string_view s, const ByteSet& delimiters) {
+  std::string out;
+  AddSpaceAfterDelimitersInto(s, delimiters, out);
+  return out;
+}
+
+std::string AddSpaceAfterDelimitersExcluding(std::string_view s, const ByteSet& delimiters,
+                                             const ByteSet& exclusions, int mode) {
+  std::string out;
+  AddSpaceAfterDelimitersExcludingInto(s, delimiters, exclusions, mode, out);
+  return out;
+}
+
+std::string DeleteSpaceBeforeDelimiters(std::string_view s, const ByteSet& delimiters) {
+  std::string out;
+  DeleteSpaceBeforeDelimitersInto(s, delimiters, out);
+  return out;
 }
 
 }  // namespace kestro

@@ -28,4 +28,11 @@ namespace kestro {
 [[nodiscard]] std::string DeleteSpaceBeforeDelimiters(std::string_view s,
                                                       const ByteSet& delimiters);
 
+// The same, writing into `out` (replaced), for callers that reuse buffers line by line.
+void AddSpaceAfterDelimitersInto(std::string_view s, const ByteSet& delimiters, std::string& out);
+void AddSpaceAfterDelimitersExcludingInto(std::string_view s, const ByteSet& delimiters,
+                                          const ByteSet& exclusions, int mode, std::string& out);
+void DeleteSpaceBeforeDelimitersInto(std::string_view s, const ByteSet& delimiters,
+                                     std::string& out);
+
 }  // namespace kestro
