@@ -3,7 +3,6 @@
 #include <string>
 
 #include "text/delimiters.hpp"
-#include "text/strings.hpp"
 
 namespace kestro {
 namespace {
@@ -81,21 +80,9 @@ OperationOutcome TextDelimitersFix(const OperationCall& call, FixMode mode,
   return RunOperation(traits, call, options, host, [mode](OperationContext& context) {
     const std::string_view logText = LogText(mode);
     LineFixer fixer(mode, context.options());
-    std::string entry;
-    long long number = 0;
-    ForEachLine(context, [&](std::string_view line) {
-      ++number;
-      if (line.empty() || line == " ") {
-        context.WriteLine(line);
-        return;
-      }
+    ForEachTextLine(context, [&](std::string_view line, long long number) {
       const std::string_view fixed = fixer.Fix(line);
-      if (fixed != line) {
-        entry.clear();
-        AppendNumber(entry, number);
-        entry += logText;
-        context.log().Add(entry);
-      }
+      if (fixed != line) context.log().Add(number, logText);
       context.WriteLine(fixed);
     });
 

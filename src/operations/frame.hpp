@@ -104,4 +104,20 @@ void ForEachLine(OperationContext& context, HandleLine&& handleLine) {
   } while (!context.AtEnd());
 }
 
+// The plain loop for operations that treat each line by itself: blank lines (empty, or one
+// space) are written unchanged and only counted; every other line goes to `handleLine`
+// with its 1-based number, blank lines included in the count.
+template <typename HandleLine>
+void ForEachTextLine(OperationContext& context, HandleLine&& handleLine) {
+  long long number = 0;
+  ForEachLine(context, [&](std::string_view line) {
+    ++number;
+    if (line.empty() || line == " ") {
+      context.WriteLine(line);
+      return;
+    }
+    handleLine(line, number);
+  });
+}
+
 }  // namespace kestro

@@ -6,6 +6,7 @@
 #include "platform/file_error.hpp"
 #include "platform/file_system.hpp"
 #include "platform/text_file.hpp"
+#include "text/strings.hpp"
 
 namespace kestro {
 namespace {
@@ -22,6 +23,14 @@ LogList::~LogList() {
 
 void LogList::Add(std::string_view entry) {
   pending_.append(entry);
+  pending_.append("\r\n");
+  ++count_;
+  if (pending_.size() > memoryLimit_) Spill();
+}
+
+void LogList::Add(long long number, std::string_view text) {
+  AppendNumber(pending_, number);
+  pending_.append(text);
   pending_.append("\r\n");
   ++count_;
   if (pending_.size() > memoryLimit_) Spill();

@@ -21,6 +21,8 @@ class LogList {
   LogList& operator=(const LogList&) = delete;
 
   void Add(std::string_view entry);
+  // Adds the entry `number` followed by `text`, such as "17 = Fix Space Around Delimiters".
+  void Add(long long number, std::string_view text);
   [[nodiscard]] std::size_t size() const noexcept { return count_; }
   [[nodiscard]] bool empty() const noexcept { return count_ == 0; }
 

@@ -71,17 +71,11 @@ class LineCorrector {
     Log(number_, entry);
   }
 
-  void Log(long long number, std::string_view text) {
-    entry_.clear();
-    AppendNumber(entry_, number);
-    entry_ += text;
-    context_.log().Add(entry_);
-  }
+  void Log(long long number, std::string_view text) { context_.log().Add(number, text); }
 
   OperationContext& context_;
   long long number_ = 0;
   std::string text_;
-  std::string entry_;
 };
 
 }  // namespace
@@ -97,13 +91,7 @@ OperationOutcome SubtitlesCorrection(const OperationCall& call, const Processing
   return RunOperation(traits, call, options, host, [](OperationContext& context) {
     LineCorrector corrector(context);
     std::string status;
-    long long number = 0;
-    ForEachLine(context, [&](std::string_view line) {
-      ++number;
-      if (line.empty() || line == " ") {
-        context.WriteLine(line);
-        return;
-      }
+    ForEachTextLine(context, [&](std::string_view line, long long number) {
       if (context.interactive()) {
         status.assign("Line Number = ");
         AppendNumber(status, number);

@@ -92,12 +92,6 @@ TEST(OperationCommandsTest, OutputAtTheLogPathIsRefused) {
             kExitCompleted);
 }
 
-}  // namespace
-}  // namespace kestro::cli
-
-namespace kestro::cli {
-namespace {
-
 TEST(OperationCommandsTest, SetLengthCutsAndLogsWhenAsked) {
   TempFolder folder;
   WriteFile(folder / "film.txt", "1\r\naa bb cc dd\r\n");
@@ -108,12 +102,6 @@ TEST(OperationCommandsTest, SetLengthCutsAndLogsWhenAsked) {
   EXPECT_EQ(ReadFile(folder / "film.log"), "1 = 2 lines\r\n");
   EXPECT_EQ(result.err, "");
 }
-
-}  // namespace
-}  // namespace kestro::cli
-
-namespace kestro::cli {
-namespace {
 
 TEST(OperationCommandsTest, CorrectAndTestLengthOnRealFiles) {
   TempFolder folder;
@@ -130,12 +118,6 @@ TEST(OperationCommandsTest, CorrectAndTestLengthOnRealFiles) {
   EXPECT_EQ(RunCli({"test-length", folder / "film.txt", "--out", folder / "x"}).status,
             kExitUsageError);
 }
-
-}  // namespace
-}  // namespace kestro::cli
-
-namespace kestro::cli {
-namespace {
 
 TEST(ConversionCommandsTest, ConvertBetweenPages) {
   TempFolder folder;
