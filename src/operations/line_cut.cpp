@@ -3,6 +3,7 @@
 #include <string>
 
 #include "operations/subtitle_lines.hpp"
+#include "platform/large_memory.hpp"
 #include "text/line_breaking.hpp"
 
 namespace kestro {
@@ -16,7 +17,8 @@ class LineCutter {
         options_(context.options()),
         equal_{options_.sedSubLineLength, options_.sedSubLineCount,    options_.seDeltaSym,
                options_.LineLengthDisbalance, options_.cbFromTextEnd, options_.cbLineAnalySym,
-               options_.cbLineReCut,          options_.WideLetters} {}
+               options_.cbLineReCut,          options_.WideLetters},
+        pieces_(LargeMemory()) {}
 
   // Writes `line`, cut into pieces when it is longer than the line length; `group` opens
   // the log entries.
@@ -32,7 +34,7 @@ class LineCutter {
     } else {
       CutLine(options_.sedSubLineLength, options_.BreakMode, options_.cbFromTextEnd, line, pieces_);
     }
-    if (pieces_.empty()) pieces_.emplace_back(line);  // nothing to cut at: the line stays
+    if (pieces_.empty()) pieces_.Add(line);  // nothing to cut at: the line stays
 
     const std::string number = std::to_string(group);
     if (static_cast<long long>(pieces_.size()) > options_.sedSubLineCount) {
@@ -42,7 +44,7 @@ class LineCutter {
       context_.log().Add(number + " = Space is a First Symbol of Subtitle!");
     }
     if (HasDialogDash(pieces_.front())) context_.log().Add(number + " = dialog");
-    for (const std::string& piece : pieces_) context_.WriteLine(piece);
+    for (const std::string_view piece : pieces_) context_.WriteLine(piece);
   }
 
  private:

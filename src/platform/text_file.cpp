@@ -128,7 +128,7 @@ std::string_view TextFileReader::ReadSpanningLine() {
     SkipLineFeedAfterCr();
     break;
   }
-  return longLine_;
+  return longLine_.view();
 }
 
 TextFileWriter::TextFileWriter(const std::string& path, Mode mode)

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/large_memory.hpp"
+
 namespace kestro {
 
 // A fixed block of bytes left uninitialized, so a small file touches only the memory pages
@@ -69,7 +71,7 @@ class TextFileReader {
   std::size_t end_ = 0;
   bool finished_ = false;  // the physical end or a 0x1A has been met
   bool afterCr_ = false;   // the last line ended at a CR, so an LF next belongs to it
-  std::string longLine_;   // a line that spans buffer loads
+  GrowableBytes longLine_;  // a line that spans buffer loads
   std::uint64_t consumed_ = 0;
   std::uint64_t fileSize_ = 0;
 };

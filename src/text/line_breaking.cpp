@@ -18,6 +18,14 @@ std::string_view Span(std::string_view first, std::string_view last) {
   return {first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data())};
 }
 
+// `a`, a space, `b`.
+std::string Joined(std::string_view a, std::string_view b) {
+  std::string joined;
+  joined.reserve(a.size() + 1 + b.size());
+  joined.append(a).append(1, ' ').append(b);
+  return joined;
+}
+
 std::string_view Wide(std::string_view letters) {
   return letters.empty() ? kDefaultWideLetters : letters;
 }
@@ -84,9 +92,9 @@ void PassFromStart(std::size_t width, const Analysis* analysis, std::string_view
         rest = end == kNone ? std::string_view() : text.substr(end + 1);
       }
     }
-    out.emplace_back(piece);
+    out.Add(piece);
   }
-  if (!rest.empty()) out.emplace_back(rest);
+  if (!rest.empty()) out.Add(rest);
 }
 
 // The mirror image: pieces are taken from the end and appended last one first.
@@ -133,21 +141,20 @@ void PassFromEnd(std::size_t width, const Analysis* analysis, std::string_view r
         rest = start == kNone ? std::string_view() : text.substr(0, start);
       }
     }
-    out.emplace_back(piece);
+    out.Add(piece);
   }
-  if (!rest.empty()) out.emplace_back(rest);
+  if (!rest.empty()) out.Add(rest);
 }
 
-// Appends the cut of `line` at `width` to `out`, in text order.
+// Appends the cut of `line` at `width` to the empty `out`, in text order.
 void CuttingPass(int width, bool fromEnd, const Analysis* analysis, std::string_view line,
                  LineList& out) {
   // Below 1 a width has no meaning; as 1 it still ends and keeps every word.
   const auto w = static_cast<std::size_t>(std::max(width, 1));
-  out.reserve(out.size() + line.size() / std::max<std::size_t>(w, 16) + 2);  // a hint
+  out.Reserve(out.size() + line.size() / std::max<std::size_t>(w, 16) + 2);  // a hint
   if (fromEnd) {
-    const std::size_t first = out.size();
     PassFromEnd(w, analysis, line, out);
-    std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+    out.Reverse();
   } else {
     PassFromStart(w, analysis, line, out);
   }
@@ -158,7 +165,7 @@ int Disbalance(const LineList& lines) {
   if (lines.empty()) return 0;
   const auto [shortest, longest] = std::minmax_element(
       lines.begin(), lines.end(),
-      [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+      [](std::string_view a, std::string_view b) { return a.size() < b.size(); });
   if (shortest->empty()) return 0;
   return static_cast<int>(longest->size() / shortest->size());
 }
@@ -168,7 +175,7 @@ std::int64_t LinesNeeded(std::int64_t length, int lineLength) {
   return std::max<std::int64_t>(1, (length + lineLength - 1) / lineLength);
 }
 
-int Length(const std::string& s) { return static_cast<int>(std::min<std::size_t>(s.size(), INT32_MAX)); }
+int Length(std::string_view s) { return static_cast<int>(std::min<std::size_t>(s.size(), INT32_MAX)); }
 
 // The steps of the equal cut, sharing its arguments and its list.
 class EqualCut {
@@ -248,31 +255,31 @@ class EqualCut {
   // (after it) when that fits in the line length.
   void MoveWords() {
     if (lines_.empty()) return;
-    if (options_.fromEnd) ReverseLines(lines_);
-    LineList moved;
-    moved.reserve(lines_.size());
-    moved.push_back(std::move(lines_.front()));
+    if (options_.fromEnd) lines_.Reverse();
+    // In place: the lines before `last` are done, words move into `last`, and line i is
+    // read before anything is written at i.
+    std::size_t last = 0;
     for (std::size_t i = 1; i < lines_.size(); ++i) {
-      std::string& line = lines_[i];
+      const std::string_view line = lines_[i];
       // From the start the first word moves up; from the end the last word moves down.
       const std::size_t space = options_.fromEnd ? line.rfind(' ') : line.find(' ');
-      const std::string word = space == kNone ? line
-                               : options_.fromEnd ? line.substr(space + 1)
-                                                  : line.substr(0, space);
-      const std::string remainder = space == kNone ? std::string()
-                                    : options_.fromEnd ? line.substr(0, space)
-                                                       : line.substr(space + 1);
-      std::string& last = moved.back();
-      if (static_cast<std::int64_t>(last.size()) + 1 + static_cast<std::int64_t>(word.size()) <=
+      const std::string_view word = space == kNone ? line
+                                    : options_.fromEnd ? line.substr(space + 1)
+                                                       : line.substr(0, space);
+      const std::string_view remainder = space == kNone ? std::string_view()
+                                         : options_.fromEnd ? line.substr(0, space)
+                                                            : line.substr(space + 1);
+      const std::string_view into = lines_[last];
+      if (static_cast<std::int64_t>(into.size()) + 1 + static_cast<std::int64_t>(word.size()) <=
           lineLength_) {
-        last = options_.fromEnd ? word + " " + last : last + " " + word;
-        if (!remainder.empty()) moved.push_back(remainder);
+        lines_.SetKept(last, options_.fromEnd ? Joined(word, into) : Joined(into, word));
+        if (!remainder.empty()) lines_.Set(++last, remainder);
       } else {
-        moved.push_back(std::move(line));
+        lines_.Set(++last, line);
       }
     }
-    lines_ = std::move(moved);
-    if (options_.fromEnd) ReverseLines(lines_);
+    lines_.Truncate(last + 1);
+    if (options_.fromEnd) lines_.Reverse();
   }
 
   const EqualCutOptions& options_;
@@ -291,7 +298,32 @@ int CountWideLetters(std::string_view letters, std::string_view s) {
   return Analysis{ByteSet(Wide(letters))}.Count(s);
 }
 
-void ReverseLines(LineList& lines) { std::reverse(lines.begin(), lines.end()); }
+LineList& LineList::operator=(const LineList& other) {
+  if (this != &other) *this = LineList(other);
+  return *this;
+}
+
+void LineList::clear() noexcept {
+  lines_.clear();
+  kept_.clear();
+}
+
+void LineList::Erase(std::size_t i) {
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void LineList::Reverse() { std::reverse(lines_.begin(), lines_.end()); }
+
+std::string_view LineList::Keep(std::string text) {
+  kept_.push_back(std::move(text));
+  return kept_.back();
+}
+
+bool operator==(const LineList& a, const std::vector<std::string>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
+void ReverseLines(LineList& lines) { lines.Reverse(); }
 
 void CutLine(int width, int breakMode, bool fromEnd, std::string_view line, LineList& lines) {
   if (line.empty() || line == " ") return;
@@ -305,14 +337,13 @@ void CutLine(int width, int breakMode, bool fromEnd, std::string_view line, Line
   const std::size_t l3 = lines[2].size();
   if (l3 <= (l1 + l2) / 2 || l2 <= l1) return;
   const std::size_t space = lines[1].find(' ');
-  const std::string_view firstWord = std::string_view(lines[1]).substr(0, space);
+  const std::string_view firstWord = lines[1].substr(0, space);
   if (static_cast<std::int64_t>(l1 + 1 + firstWord.size()) > std::max(width, 1)) return;
-  lines[0] += ' ';
-  lines[0] += firstWord;
+  lines.SetKept(0, Joined(lines[0], firstWord));
   if (space == kNone) {
-    lines.erase(lines.begin() + 1);  // the whole line moved up; no empty line is left
+    lines.Erase(1);  // the whole line moved up; no empty line is left
   } else {
-    lines[1].erase(0, space + 1);
+    lines.Set(1, lines[1].substr(space + 1));
   }
 }
 
@@ -336,17 +367,16 @@ int EqualCutWidth(const EqualCutOptions& options, std::size_t length) {
 void MergeShortEnd(const EqualCutOptions& options, LineList& lines) {
   if (lines.size() < 2) return;
   const std::size_t first = options.fromEnd ? 0 : lines.size() - 2;
-  std::string& head = lines[first];
-  std::string& tail = lines[first + 1];
+  const std::string_view head = lines[first];
+  const std::string_view tail = lines[first + 1];
   auto limit = static_cast<std::size_t>(std::max(options.lineLength, 1));
   if (options.analyseWide) {
     const Analysis analysis{ByteSet(Wide(options.wideLetters))};
     limit = Analysis::Narrowed(limit, analysis.Count(head) + analysis.Count(tail));
   }
   if (head.size() + 1 + tail.size() > limit) return;
-  head += ' ';
-  head += tail;
-  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(first) + 1);
+  lines.SetKept(first, Joined(head, tail));
+  lines.Erase(first + 1);
 }
 
 }  // namespace kestro

@@ -5,13 +5,68 @@
 // word of the line in order, whatever the arguments; widths below 1 cut as width 1.
 #pragma once
 
+#include <deque>
+#include <initializer_list>
+#include <memory_resource>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kestro {
 
-using LineList = std::vector<std::string>;
+// The lines of a cut, in order. A line is a view: into the text that was cut (valid while
+// that text is), or into a text the list keeps itself (lines joined from two pieces, and
+// every line of a copied list). So a cut into many pieces copies no piece.
+class LineList {
+ public:
+  using const_iterator = std::pmr::vector<std::string_view>::const_iterator;
+
+  LineList() = default;
+  // The views of the lines are kept in `memory` (the texts of joined lines on the heap).
+  explicit LineList(std::pmr::memory_resource* memory) : lines_(memory) {}
+  LineList(std::initializer_list<std::string_view> lines) { AddCopies(lines); }
+  explicit LineList(std::span<const std::string> lines) { AddCopies(lines); }
+  LineList(const LineList& other) { AddCopies(other.lines_); }
+  LineList& operator=(const LineList& other);
+  // A moved list keeps its kept texts where they are, so its views stay valid.
+  LineList(LineList&&) noexcept = default;
+  LineList& operator=(LineList&&) noexcept = default;
+  ~LineList() = default;
+
+  [[nodiscard]] std::size_t size() const noexcept { return lines_.size(); }
+  [[nodiscard]] bool empty() const noexcept { return lines_.empty(); }
+  [[nodiscard]] std::string_view operator[](std::size_t i) const { return lines_[i]; }
+  [[nodiscard]] std::string_view front() const { return lines_.front(); }
+  [[nodiscard]] std::string_view back() const { return lines_.back(); }
+  [[nodiscard]] const_iterator begin() const noexcept { return lines_.begin(); }
+  [[nodiscard]] const_iterator end() const noexcept { return lines_.end(); }
+
+  void clear() noexcept;
+  void Reserve(std::size_t count) { lines_.reserve(count); }
+  // Appends a view; its text must outlive the list's use of it.
+  void Add(std::string_view line) { lines_.push_back(line); }
+  // Line `i` becomes a view into another text (again one that outlives the list's use).
+  void Set(std::size_t i, std::string_view line) { lines_[i] = line; }
+  // Line `i` becomes `text`, kept by the list.
+  void SetKept(std::size_t i, std::string text) { lines_[i] = Keep(std::move(text)); }
+  void Erase(std::size_t i);
+  void Truncate(std::size_t count) { lines_.resize(std::min(count, lines_.size())); }
+  void Reverse();
+
+  friend bool operator==(const LineList& a, const LineList& b) { return a.lines_ == b.lines_; }
+  friend bool operator==(const LineList& a, const std::vector<std::string>& b);
+
+ private:
+  template <typename Lines>
+  void AddCopies(const Lines& lines) {
+    for (const auto& line : lines) lines_.push_back(Keep(std::string(line)));
+  }
+  std::string_view Keep(std::string text);
+
+  std::pmr::vector<std::string_view> lines_;
+  std::deque<std::string> kept_;  // a deque never moves what it holds
+};
 
 // The letters counted as wide when no set is given: жЖмМфФшШщЩыЫюЮ in Windows-1251.
 inline constexpr std::string_view kDefaultWideLetters =
@@ -23,6 +78,9 @@ inline constexpr std::string_view kDefaultWideLetters =
 
 // Reverses the order of the lines in place.
 void ReverseLines(LineList& lines);
+
+// The cuts put into `lines` views into `line` (and texts of their own for joined lines):
+// use them while `line` lives, or copy the list.
 
 // The plain cut: pieces of at most `width` bytes where the words allow, filled from the
 // start or, with `fromEnd`, from the end. With `breakMode` 1, a three-line result whose

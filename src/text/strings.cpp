@@ -232,9 +232,9 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   return true;
 }
 
-std::string JoinLines(const std::vector<std::string>& list, std::string_view separator) {
+std::string JoinLines(const std::vector<std::string_view>& list, std::string_view separator) {
   std::size_t size = 0;
-  for (const std::string& item : list) size += item.size() + separator.size();
+  for (const std::string_view item : list) size += item.size() + separator.size();
   std::string result;
   result.reserve(size);
   for (std::size_t i = 0; i < list.size(); ++i) {

@@ -99,7 +99,7 @@ bool LowerCapitalsAfterJoiners(std::string& s);
 [[nodiscard]] bool StartsWithNoCase(std::string_view s, std::string_view prefix);
 
 // The items with `separator` between each two: JoinLines({"a", "", "b"}, " ") == "a  b".
-[[nodiscard]] std::string JoinLines(const std::vector<std::string>& list,
+[[nodiscard]] std::string JoinLines(const std::vector<std::string_view>& list,
                                     std::string_view separator);
 
 // dir + name with exactly one separator between them when `dir` does not end with one; an

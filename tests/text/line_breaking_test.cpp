@@ -12,16 +12,19 @@ namespace {
 
 using testing::Cp1251;
 
+// The lines view the text that was cut; a copy of the list keeps its own.
 LineList Cut(int width, int breakMode, bool fromEnd, std::string_view utf8) {
+  const std::string line = Cp1251(utf8);
   LineList lines;
-  CutLine(width, breakMode, fromEnd, Cp1251(utf8), lines);
-  return lines;
+  CutLine(width, breakMode, fromEnd, line, lines);
+  return LineList(lines);
 }
 
 LineList CutEqual(EqualCutOptions options, std::string_view utf8) {
+  const std::string line = Cp1251(utf8);
   LineList lines;
-  CutLineEqual(options, Cp1251(utf8), lines);
-  return lines;
+  CutLineEqual(options, line, lines);
+  return LineList(lines);
 }
 
 EqualCutOptions Equal(int lineLength, int lineCount, int deltaSym, int disbalanceLimit,
@@ -117,10 +120,10 @@ TEST(CutLineEqualTest, ReCutAndFallback) {
 }
 
 TEST(MergeShortEndTest, JoinsTheShortEnd) {
-  LineList fromStart = Cp1251({"Я пришёл домой", "и лёг", "спать"});
+  LineList fromStart(Cp1251({"Я пришёл домой", "и лёг", "спать"}));
   MergeShortEnd(Equal(20, 2, 0, 5, false, false, true), fromStart);
   EXPECT_EQ(fromStart, Cp1251({"Я пришёл домой", "и лёг спать"}));
-  LineList fromEnd = Cp1251({"раз", "два три четыре", "пять"});
+  LineList fromEnd(Cp1251({"раз", "два три четыре", "пять"}));
   MergeShortEnd(Equal(20, 2, 0, 5, true, false, true), fromEnd);
   EXPECT_EQ(fromEnd, Cp1251({"раз два три четыре", "пять"}));
   // 20 bytes fit a line length of 20, but not once a wide letter narrows it to 19.
@@ -179,7 +182,7 @@ TEST(LineBreakingPropertyTest, EveryCutKeepsEveryWord) {
         }
         ASSERT_EQ(got, words) << "CutLine " << width << " '" << line << "'";
         if (simple && width >= 1) {
-          ASSERT_EQ(JoinLines(plain, " "), line) << width << " '" << line << "'";
+          ASSERT_EQ(JoinLines({plain.begin(), plain.end()}, " "), line) << width << " '" << line << "'";
         }
       }
     }

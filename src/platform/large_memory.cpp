@@ -1,0 +1,88 @@
+#include "platform/large_memory.hpp"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+namespace kestro {
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kMapFrom = std::size_t{4} << 20;  // smaller blocks come from the heap
+
+std::size_t RoundUp(std::size_t n, std::size_t unit) { return (n + unit - 1) / unit * unit; }
+
+// A mapping of `length` bytes (a multiple of kHugePage) that starts on a huge page
+// boundary, with huge pages asked for.
+void* MapHugePageAligned(std::size_t length) {
+  const std::size_t padded = length + kHugePage;
+  void* raw = ::mmap(nullptr, padded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) throw std::bad_alloc();
+  auto* begin = static_cast<char*>(raw);
+  const auto address = reinterpret_cast<std::uintptr_t>(begin);
+  char* aligned = begin + (RoundUp(address, kHugePage) - address);
+  // Give back the padding on both sides.
+  if (aligned > begin) ::munmap(begin, static_cast<std::size_t>(aligned - begin));
+  char* const end = begin + padded;
+  if (aligned + length < end) {
+    ::munmap(aligned + length, static_cast<std::size_t>(end - aligned - length));
+  }
+  ::madvise(aligned, length, MADV_HUGEPAGE);  // advice only: without it 4 KiB pages serve
+  return aligned;
+}
+
+class LargeMemoryResource final : public std::pmr::memory_resource {
+ private:
+  void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+    if (bytes < kMapFrom || alignment > kHugePage) {
+      return ::operator new(bytes, std::align_val_t(alignment));
+    }
+    return MapHugePageAligned(RoundUp(bytes, kHugePage));
+  }
+
+  void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override {
+    if (bytes < kMapFrom || alignment > kHugePage) {
+      ::operator delete(p, bytes, std::align_val_t(alignment));
+      return;
+    }
+    ::munmap(p, RoundUp(bytes, kHugePage));
+  }
+
+  [[nodiscard]] bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+    return this == &other;
+  }
+};
+
+}  // namespace
+
+std::pmr::memory_resource* LargeMemory() noexcept {
+  static LargeMemoryResource resource;
+  return &resource;
+}
+
+GrowableBytes::~GrowableBytes() {
+  if (data_ != nullptr) LargeMemory()->deallocate(data_, capacity_);
+}
+
+void GrowableBytes::reserve(std::size_t capacity) {
+  if (capacity <= capacity_) return;
+  capacity = std::max({capacity, 2 * capacity_, std::size_t{4096}});
+  if (capacity >= kMapFrom) capacity = RoundUp(capacity, kHugePage);  // the mapping's room
+  auto* data = static_cast<char*>(LargeMemory()->allocate(capacity, 1));
+  if (size_ > 0) std::memcpy(data, data_, size_);
+  if (data_ != nullptr) LargeMemory()->deallocate(data_, capacity_);
+  data_ = data;
+  capacity_ = capacity;
+}
+
+void GrowableBytes::append(const char* data, std::size_t count) {
+  if (count == 0) return;
+  if (count > capacity_ - size_) reserve(size_ + count);
+  std::memcpy(data_ + size_, data, count);
+  size_ += count;
+}
+
+}  // namespace kestro
