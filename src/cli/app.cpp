@@ -4,7 +4,7 @@
 
 #include "cli/command_line.hpp"
 #include "cli/commands.hpp"
-#include "measure/text_width.hpp"
+#include "cli/lazy_measure.hpp"
 #include "platform/file_error.hpp"
 #include "platform/file_system.hpp"
 #include "shell/settings.hpp"
@@ -58,7 +58,7 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
   try {
     CommandLine line = ParseCommandLine(args);
     line.options = CommandOptions(line, SettingsPath(ProgramFolder()));
-    line.options.MeasureTextWidth = MakeTextWidthMeasure();
+    line.options.MeasureTextWidth = MakeLazyTextWidthMeasure();
     if (line.help) {
       PrintHelp(out);
       return kExitCompleted;

@@ -58,7 +58,9 @@ std::size_t IncompleteUtf8Tail(std::string_view s) {
 // Converts a file block by block with the result of converting it line by line: the line
 // ends are found in the input (a CR, with an LF right after it), the text between them is
 // converted and every line end is written as CR LF. A UTF-8 sequence cut by a block's end
-// waits for the next block; a line end ends it.
+// waits for the next block; a line end ends it. Every conversion keeps CR and LF as they
+// are and no sequence runs across them, so lines that already end in CR LF are converted
+// together, line ends and all: a block is mostly converted in one call.
 class BlockConverter {
  public:
   BlockConverter(ConversionType code, TextFileWriter& writer) : code_(code), writer_(writer) {}
@@ -69,22 +71,26 @@ class BlockConverter {
       afterCr_ = false;
       if (block.front() == '\n') start = 1;
     }
-    while (start < block.size()) {
-      const std::size_t cr = block.find('\r', start);
-      if (cr == std::string_view::npos) {
-        ConvertText(block.substr(start), /*lineEnds=*/false);
-        ended_ = false;
-        return;
+    std::size_t from = start;  // where the search for the next CR goes on
+    for (;;) {
+      const std::size_t cr = block.find('\r', from);
+      if (cr == std::string_view::npos) break;
+      if (cr + 1 < block.size() && block[cr + 1] == '\n') {
+        from = cr + 2;  // a CR LF stays in the stretch to convert
+        continue;
       }
+      // A CR alone, or one whose LF may open the next block: the stretch ends before it.
       ConvertText(block.substr(start, cr - start), /*lineEnds=*/true);
       writer_.WriteLine({});
+      start = from = cr + 1;
+      afterCr_ = start == block.size();
+    }
+    if (start < block.size()) {
+      // Ends at the block's end: unless it is just after a CR LF, a line goes on.
+      ConvertText(block.substr(start), /*lineEnds=*/from == block.size());
+      ended_ = from == block.size();
+    } else if (start > 0) {
       ended_ = true;
-      start = cr + 1;
-      if (start == block.size()) {
-        afterCr_ = true;  // its LF, if any, opens the next block
-      } else if (block[start] == '\n') {
-        ++start;
-      }
     }
   }
 
@@ -99,11 +105,15 @@ class BlockConverter {
     if (code_ == kWin1251ToUtf8) {
       Win1251TextToUtf8Into(text, converted_);
     } else if (code_ == kUtf8ToWin1251) {
-      carried_.append(text);
-      const std::size_t keep = lineEnds ? 0 : IncompleteUtf8Tail(carried_);
-      Utf8TextToWin1251Into(std::string_view(carried_).substr(0, carried_.size() - keep),
-                            converted_);
-      carried_.erase(0, carried_.size() - keep);
+      // The start of a sequence the last block cut off goes before the text.
+      if (!carried_.empty()) {
+        carried_.append(text);
+        text = carried_;
+      }
+      const std::size_t keep = lineEnds ? 0 : IncompleteUtf8Tail(text);
+      Utf8TextToWin1251Into(text.substr(0, text.size() - keep), converted_);
+      const std::string tail(text.substr(text.size() - keep));
+      carried_ = tail;
     } else {
       ConvertCyrillicTextInto(text, code_, converted_);
     }
