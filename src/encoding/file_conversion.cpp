@@ -5,6 +5,7 @@
 #include "encoding/utf8.hpp"
 #include "platform/file_system.hpp"
 #include "platform/text_file.hpp"
+#include "text/byte_search.hpp"
 #include "text/strings.hpp"
 
 namespace kestro {
@@ -71,24 +72,21 @@ class BlockConverter {
       afterCr_ = false;
       if (block.front() == '\n') start = 1;
     }
-    std::size_t from = start;  // where the search for the next CR goes on
     for (;;) {
-      const std::size_t cr = block.find('\r', from);
+      // Lines that end in CR LF stay in the stretch to convert; a CR alone, or one whose
+      // LF may open the next block, ends it.
+      const std::size_t cr = FindCrWithoutLf(block, start);
       if (cr == std::string_view::npos) break;
-      if (cr + 1 < block.size() && block[cr + 1] == '\n') {
-        from = cr + 2;  // a CR LF stays in the stretch to convert
-        continue;
-      }
-      // A CR alone, or one whose LF may open the next block: the stretch ends before it.
       ConvertText(block.substr(start, cr - start), /*lineEnds=*/true);
       writer_.WriteLine({});
-      start = from = cr + 1;
+      start = cr + 1;
       afterCr_ = start == block.size();
     }
-    if (start < block.size()) {
-      // Ends at the block's end: unless it is just after a CR LF, a line goes on.
-      ConvertText(block.substr(start), /*lineEnds=*/from == block.size());
-      ended_ = from == block.size();
+    const std::string_view rest = block.substr(start);
+    if (!rest.empty()) {
+      // Unless it ends in CR LF, the last line goes on in the next block.
+      ended_ = rest.ends_with("\r\n");
+      ConvertText(rest, /*lineEnds=*/ended_);
     } else if (start > 0) {
       ended_ = true;
     }

@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::size_t kBufferSize = std::size_t{1} << 18;
 constexpr char kEndOfInput = 0x1A;
-constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::uint64_t kLongLineReserve = std::uint64_t{64} << 20;
 
 }  // namespace
@@ -79,30 +78,6 @@ std::string_view TextFileReader::ReadChunk() {
   return chunk;
 }
 
-void TextFileReader::SkipLineFeedAfterCr() {
-  // When the CR was the last byte loaded, the LF is looked for after the next load.
-  afterCr_ = begin_ == end_;
-  if (!afterCr_ && buffer_[begin_] == '\n') {
-    ++begin_;
-    ++consumed_;
-  }
-}
-
-std::string_view TextFileReader::ReadLine() {
-  // The common case first: the line lies whole in the buffer.
-  if (!afterCr_ && begin_ < end_) {
-    const char* data = buffer_.data() + begin_;
-    if (const void* cr = std::memchr(data, '\r', end_ - begin_)) {
-      const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
-      begin_ += length + 1;
-      consumed_ += length + 1;
-      SkipLineFeedAfterCr();
-      return {data, length};
-    }
-  }
-  return ReadSpanningLine();
-}
-
 std::string_view TextFileReader::ReadSpanningLine() {
   longLine_.clear();
   // The line cannot be longer than what is left of the file. Reserving that much at once,
@@ -142,17 +117,6 @@ TextFileWriter::~TextFileWriter() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void TextFileWriter::WriteLine(std::string_view line) {
-  if (line.size() + kLineEnd.size() <= buffer_.size() - used_) {
-    // The common short line: one copy into the buffer.
-    Append(line);
-    Append(kLineEnd);
-    return;
-  }
-  WriteRaw(line);
-  WriteRaw(kLineEnd);
-}
-
 void TextFileWriter::WriteRaw(std::string_view bytes) {
   if (bytes.size() > buffer_.size() - used_) Flush();
   if (bytes.size() >= buffer_.size()) {
@@ -160,12 +124,6 @@ void TextFileWriter::WriteRaw(std::string_view bytes) {
     return;
   }
   Append(bytes);
-}
-
-void TextFileWriter::Append(std::string_view bytes) {
-  if (bytes.empty()) return;  // an empty view may carry no pointer at all
-  std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
-  used_ += bytes.size();
 }
 
 void TextFileWriter::Close() {

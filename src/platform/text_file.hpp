@@ -7,11 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/large_memory.hpp"
+#include "text/byte_search.hpp"
 
 namespace kestro {
 
@@ -40,7 +42,20 @@ class TextFileReader {
 
   // The next line without its line end; "" once the input is exhausted. The view stays
   // valid until the next read.
-  [[nodiscard]] std::string_view ReadLine();
+  [[nodiscard]] std::string_view ReadLine() {
+    // The common case inline: the line lies whole in the buffer.
+    if (!afterCr_ && begin_ < end_) {
+      const char* data = buffer_.data() + begin_;
+      if (const char* cr = FindByte(data, buffer_.data() + end_, '\r')) {
+        const auto length = static_cast<std::size_t>(cr - data);
+        begin_ += length + 1;
+        consumed_ += length + 1;
+        SkipLineFeedAfterCr();
+        return {data, length};
+      }
+    }
+    return ReadSpanningLine();
+  }
   // The next stretch of raw input, line ends and all; "" at the end of input. For readers
   // that read line ends themselves; not to be mixed with ReadLine.
   [[nodiscard]] std::string_view ReadChunk();
@@ -60,7 +75,14 @@ class TextFileReader {
   // Reads the next block of the file into the buffer; false at the end of input.
   bool Refill();
   // Passes over an LF that directly follows the CR just read.
-  void SkipLineFeedAfterCr();
+  void SkipLineFeedAfterCr() {
+    // When the CR was the last byte loaded, the LF is looked for after the next load.
+    afterCr_ = begin_ == end_;
+    if (!afterCr_ && buffer_[begin_] == '\n') {
+      ++begin_;
+      ++consumed_;
+    }
+  }
   // ReadLine for a line that does not end within the buffer as loaded.
   std::string_view ReadSpanningLine();
 
@@ -89,7 +111,16 @@ class TextFileWriter {
   TextFileWriter& operator=(const TextFileWriter&) = delete;
 
   // Writes `line` followed by CR LF.
-  void WriteLine(std::string_view line);
+  void WriteLine(std::string_view line) {
+    if (line.size() + 2 <= buffer_.size() - used_) {
+      // The common short line: one copy into the buffer.
+      Append(line);
+      Append("\r\n");
+      return;
+    }
+    WriteRaw(line);
+    WriteRaw("\r\n");
+  }
   // Writes bytes as they are.
   void WriteRaw(std::string_view bytes);
   // Flushes and closes; throws FileError on a failed write.
@@ -98,7 +129,11 @@ class TextFileWriter {
  private:
   void Flush();
   // Copies `bytes` into the buffer, which must have room for them.
-  void Append(std::string_view bytes);
+  void Append(std::string_view bytes) {
+    if (bytes.empty()) return;  // an empty view may carry no pointer at all
+    std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+  }
   void WriteAll(const char* data, std::size_t size);
 
   std::string path_;

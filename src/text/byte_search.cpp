@@ -1,0 +1,28 @@
+#include "text/byte_search.hpp"
+
+namespace kestro {
+
+std::size_t FindCrWithoutLf(std::string_view s, std::size_t from) {
+  const char* const data = s.data();
+  const std::size_t size = s.size();
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  // Each step looks at 16 bytes and the 16 after each of them, so it needs 17.
+  for (; i + 17 <= size; i += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+    const auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, cr)));
+    const auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(next, lf)));
+    const unsigned alone = crs & ~lfs;
+    if (alone != 0) return i + static_cast<std::size_t>(__builtin_ctz(alone));
+  }
+#endif
+  for (; i < size; ++i) {
+    if (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n')) return i;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace kestro

@@ -1,0 +1,53 @@
+#include "text/byte_search.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kestro {
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+// Both searches run 16 bytes a step and finish byte by byte: every place of the byte
+// relative to the steps, and a pair that straddles two steps, must be found.
+TEST(ByteSearchTest, FindByteAtEveryPlace) {
+  for (std::size_t size = 0; size <= 80; ++size) {
+    const std::string text(size, 'a');
+    EXPECT_EQ(FindByte(text.data(), text.data() + size, '\r'), nullptr) << size;
+    for (std::size_t at = 0; at < size; ++at) {
+      std::string marked = text;
+      marked[at] = '\r';
+      if (at + 3 < size) marked[at + 3] = '\r';  // a later one must not win
+      EXPECT_EQ(FindByte(marked.data(), marked.data() + size, '\r'), marked.data() + at) << at;
+    }
+  }
+}
+
+TEST(ByteSearchTest, FindCrWithoutLf) {
+  struct Case {
+    std::string text;
+    std::size_t from;
+    std::size_t expected;
+  };
+  const std::string a15(15, 'a');
+  const Case cases[] = {
+      {"", 0, kNone},
+      {"ab\r\ncd\r\n", 0, kNone},
+      {"ab\r\ncd\rx", 0, 6},
+      {"ab\r", 0, 2},                              // a CR at the very end
+      {"\r\r\n", 0, 0},
+      {"\r\r\n", 1, kNone},
+      {a15 + "\r\n" + a15 + "\r\n" + a15, 0, kNone},  // CR LF across the steps
+      {a15 + "\r" + a15 + "x", 0, 15},                // the LF place is in the next step
+      {a15 + "a\r" + a15 + "\r\n", 0, 16},
+      {std::string(40, 'a') + "\r", 3, 40},
+      {"\n\n\n" + std::string(30, '\n'), 0, kNone},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindCrWithoutLf(c.text, c.from), c.expected) << c.text.size() << " from " << c.from;
+  }
+}
+
+}  // namespace
+}  // namespace kestro
