@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "encoding/iconv_reference.hpp"
 
@@ -155,6 +156,32 @@ TEST(Win1251Utf8ConversionTest, RoundTripsEveryTextWithout0x98) {
   EXPECT_TRUE(Win1251TextToUtf8(all) == ByteTextToUtf8(all, Win1251ToUtf8Table));
   const std::string utf8 = Win1251TextToUtf8(all) + "\xC0\x80\xE2\x80\x93\xD0";
   EXPECT_TRUE(Utf8TextToWin1251(utf8) == Utf8ToByteText(utf8, CodePointToWin1251));
+}
+
+// The fast path takes 16 bytes at a time when they hold only ASCII and А-я; everything
+// else, and every way a stretch can be cut, must give what the generic converter gives.
+TEST(Win1251Utf8ConversionTest, FastPathAgreesWithTheGenericConverter) {
+  const std::vector<std::string> pieces = {
+      "a", " ", "\r\n", ",", "\xD0\x90", "\xD0\xBF", "\xD0\xB0", "\xD1\x80", "\xD1\x8F",
+      "\xD0\x81", "\xD1\x91",  // Ё ё: two bytes, but not from the simple ranges
+      "\xC2\xAB", "\xE2\x80\x94", "\xF0\x9F\x98\x80",  // « — and an emoji
+      "\xD0", "\xD1", "\x80", "\xBF", "\xD0" "A", "\xD1\x90", "\xD0\x8F", "\xFF"};
+  std::uint32_t state = 7;
+  const auto next = [&](std::uint32_t bound) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % bound;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const std::uint32_t length = next(60);
+    // Mostly letters and spaces, so that many stretches take the fast path.
+    for (std::uint32_t i = 0; i < length; ++i) {
+      const std::uint32_t pick = next(4) == 0 ? next(static_cast<std::uint32_t>(pieces.size()))
+                                              : next(9);
+      text += pieces[pick];
+    }
+    ASSERT_EQ(Utf8TextToWin1251(text), Utf8ToByteText(text, CodePointToWin1251)) << round;
+  }
 }
 
 }  // namespace
