@@ -79,12 +79,18 @@ unsigned char ConvertCyrillicChar(unsigned char c, CyrillicCodePage from, Cyrill
 }
 
 void ConvertCyrillicTextInto(std::string_view s, ConversionType code, std::string& out) {
-  out.assign(s);
   int from = 0;
   int to = 0;
-  if (!DecodeConversion(code, from, to)) return;
+  if (!DecodeConversion(code, from, to)) {
+    out.assign(s);
+    return;
+  }
   const ByteMap& map = Maps().maps[from][to];
-  for (char& c : out) c = static_cast<char>(map[static_cast<unsigned char>(c)]);
+  out.resize(s.size());
+  const auto* in = reinterpret_cast<const unsigned char*>(s.data());
+  char* const write = out.data();
+  const std::size_t size = s.size();
+  for (std::size_t i = 0; i < size; ++i) write[i] = static_cast<char>(map[in[i]]);
 }
 
 std::string ConvertCyrillicText(std::string_view s, ConversionType code) {
