@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "text/byte_pairs.hpp"
 #include "text/delimiters.hpp"
 
 namespace kestro {
@@ -29,10 +30,16 @@ class LineFixer {
         delimiters_(options.edDelimitersFix),
         exclusions_(options.edExcludeFix),
         useExclude_(options.cbUseExclude),
-        excludeMode_(options.FixDelimitersMode) {}
+        excludeMode_(options.FixDelimitersMode),
+        changing_(ChangingPairs()) {}
 
-  // The fixed line, valid until the next call.
+  // The pairs of neighbouring bytes that a fix can change; no other line changes.
+  [[nodiscard]] const BytePairSet& changing() const noexcept { return changing_; }
+
+  // The fixed line, valid until the next call; `line` itself when the line holds nothing
+  // to fix.
   std::string_view Fix(std::string_view line) {
+    if (!changing_.AnyIn(line)) return line;
     switch (mode_) {
       case FixMode::kAddAfter:
         AddSpace(line, added_);
@@ -57,11 +64,35 @@ class LineFixer {
     }
   }
 
+  // The neighbouring bytes where a space may go in or out: a delimiter before a byte that
+  // neither stops nor (without exclusions: another delimiter; with them: an excluded byte)
+  // blocks a space, and a space before a stopping byte or a delimiter (the line end counts
+  // as the byte after the last). The rules' other exceptions only keep lines as they are.
+  [[nodiscard]] BytePairSet ChangingPairs() const {
+    const ByteSet stops(" .\n\r");
+    BytePairSet pairs;
+    for (int b = 0; b < 256; ++b) {
+      const auto next = static_cast<char>(b);
+      const bool stopsSpace = stops.Contains(next);
+      const bool blocksSpace = useExclude_ ? exclusions_.Contains(next) : delimiters_.Contains(next);
+      if (mode_ != FixMode::kDeleteBefore && !stopsSpace && !blocksSpace) {
+        for (int a = 0; a < 256; ++a) {
+          if (delimiters_.Contains(static_cast<char>(a))) pairs.Add(static_cast<char>(a), next);
+        }
+      }
+      if (mode_ != FixMode::kAddAfter && (stopsSpace || delimiters_.Contains(next))) {
+        pairs.Add(' ', next);
+      }
+    }
+    return pairs;
+  }
+
   FixMode mode_;
   ByteSet delimiters_;
   ByteSet exclusions_;
   bool useExclude_;
   int excludeMode_;
+  BytePairSet changing_;
   std::string added_;
   std::string deleted_;
 };
@@ -80,9 +111,9 @@ OperationOutcome TextDelimitersFix(const OperationCall& call, FixMode mode,
   return RunOperation(traits, call, options, host, [mode](OperationContext& context) {
     const std::string_view logText = LogText(mode);
     LineFixer fixer(mode, context.options());
-    ForEachTextLine(context, [&](std::string_view line, long long number) {
+    ForEachTextLine(context, fixer.changing(), [&](std::string_view line, long long number) {
       const std::string_view fixed = fixer.Fix(line);
-      if (fixed != line) context.log().Add(number, logText);
+      if (fixed.data() != line.data() && fixed != line) context.log().Add(number, logText);
       context.WriteLine(fixed);
     });
 

@@ -12,7 +12,7 @@ void Tell(OperationHost& host, bool interactive, std::string_view message) {
   if (interactive) host.ShowMessage(message);
 }
 
-void FinishLog(const OperationTraits& traits, const OperationCall& call, const LogList& log,
+void FinishLog(const OperationTraits& traits, const OperationCall& call, LogList& log,
                OperationHost& host) {
   const std::string logPath = LogPathFor(call.inputPath, traits.logExtension);
   if (traits.removesEarlierLog) RemoveFile(logPath);
@@ -28,6 +28,28 @@ void FinishLog(const OperationTraits& traits, const OperationCall& call, const L
 }
 
 }  // namespace
+
+long long LastTextLineNumber(std::string_view lines, long long lastNumber) {
+  std::size_t end = lines.size();  // just after the CR LF of the line looked at
+  for (long long number = lastNumber; end >= 2; --number) {
+    const std::size_t textEnd = end - 2;
+    // The line starts after the CR LF before it; an LF alone is a byte of the line.
+    std::size_t start = 0;
+    for (std::size_t before = textEnd; before > 0;) {
+      const std::size_t lf = lines.substr(0, before).rfind('\n');
+      if (lf == std::string_view::npos) break;
+      if (lf > 0 && lines[lf - 1] == '\r') {
+        start = lf + 1;
+        break;
+      }
+      before = lf;
+    }
+    const std::string_view line = lines.substr(start, textEnd - start);
+    if (!line.empty() && line != " ") return number;
+    end = start;
+  }
+  return 0;
+}
 
 std::string LogPathFor(std::string_view inputPath, std::string_view logExtension) {
   return ReplaceFileExt(inputPath, logExtension, 0);
@@ -65,7 +87,10 @@ OperationOutcome RunOperation(const OperationTraits& traits, const OperationCall
   // Created new, never over a file that appeared since the guards looked.
   if (traits.writesOutput) output.emplace(call.outputPath, TextFileWriter::Mode::kCreateNew);
 
-  LogList log;
+  // A long log is written beside where it will be saved, so saving only names it.
+  const std::string logPath = LogPathFor(call.inputPath, traits.logExtension);
+  const std::size_t separator = logPath.rfind(kPathSeparator);
+  LogList log(separator == std::string::npos ? std::string(".") : logPath.substr(0, separator + 1));
   const bool supported = FoldCase(extension) == "txt";
   try {
     if (supported) {

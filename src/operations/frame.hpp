@@ -10,6 +10,8 @@
 #include "operations/processing_options.hpp"
 #include "platform/operation_host.hpp"
 #include "platform/text_file.hpp"
+#include "text/byte_pairs.hpp"
+#include "text/byte_search.hpp"
 
 namespace kestro {
 
@@ -53,6 +55,10 @@ class OperationContext {
   // The next input line, valid until the next read: copy what must outlive it.
   [[nodiscard]] std::string_view ReadLine() { return input_.ReadLine(); }
   [[nodiscard]] bool AtEnd() { return input_.AtEnd(); }
+  // See TextFileReader::ReadUnchangedLines.
+  [[nodiscard]] std::string_view ReadUnchangedLines(const BytePairSet& changing) {
+    return input_.ReadUnchangedLines(changing);
+  }
   // Writes `line` and CR LF to the output; operations without one write nothing.
   void WriteLine(std::string_view line) {
     if (output_ != nullptr) output_->WriteLine(line);
@@ -118,6 +124,46 @@ void ForEachTextLine(OperationContext& context, HandleLine&& handleLine) {
     }
     handleLine(line, number);
   });
+}
+
+// The number of the last line of `lines` (whole lines, each ending in CR LF, the last one
+// numbered `lastNumber`) that is not blank; 0 when all are.
+[[nodiscard]] long long LastTextLineNumber(std::string_view lines, long long lastNumber);
+
+// ForEachTextLine for an operation that changes only lines holding a pair of `changing`
+// (see BytePairSet): runs of other lines that end in CR LF are copied whole and counted,
+// never handled one by one; the output is the same. After each run, `passOver` gets the
+// number of its last line that is not blank (0 when it has none).
+template <typename HandleLine, typename PassOver>
+void ForEachTextLine(OperationContext& context, const BytePairSet& changing,
+                     HandleLine&& handleLine, PassOver&& passOver) {
+  BytePairSet handled = changing;
+  handled.AddLoneCarriageReturns();
+  long long number = 0;
+  do {
+    const std::string_view unchanged = context.ReadUnchangedLines(handled);
+    if (!unchanged.empty()) {
+      context.Write(unchanged);
+      number += static_cast<long long>(CountByte(unchanged, '\r'));
+      passOver(LastTextLineNumber(unchanged, number));
+      context.Yield();
+      continue;
+    }
+    const std::string_view line = context.ReadLine();
+    context.Yield();
+    ++number;
+    if (line.empty() || line == " ") {
+      context.WriteLine(line);
+      continue;
+    }
+    handleLine(line, number);
+  } while (!context.AtEnd());
+}
+
+template <typename HandleLine>
+void ForEachTextLine(OperationContext& context, const BytePairSet& changing,
+                     HandleLine&& handleLine) {
+  ForEachTextLine(context, changing, handleLine, [](long long) {});
 }
 
 }  // namespace kestro

@@ -2,20 +2,24 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/unnamed_file.hpp"
 
 namespace kestro {
 
 // Entries are kept as the lines of the log file to be. Past `memoryLimit` bytes they move
-// to a temporary file, so a log with an entry for every line of a huge input does not
-// hold the input's size in memory.
+// to a file without a name in `spillFolder` (the folder the log will be saved in; the
+// system's temporary folder when empty), so a log with an entry for every line of a huge
+// input neither holds the input's size in memory nor is written twice: saving names it.
 class LogList {
  public:
   static constexpr std::size_t kDefaultMemoryLimit = std::size_t{4} << 20;
 
-  explicit LogList(std::size_t memoryLimit = kDefaultMemoryLimit);
+  explicit LogList(std::string spillFolder = {},
+                   std::size_t memoryLimit = kDefaultMemoryLimit);
   ~LogList();
   LogList(const LogList&) = delete;
   LogList& operator=(const LogList&) = delete;
@@ -26,16 +30,18 @@ class LogList {
   [[nodiscard]] std::size_t size() const noexcept { return count_; }
   [[nodiscard]] bool empty() const noexcept { return count_ == 0; }
 
-  // Writes every entry to `path`, each followed by CR LF, replacing a file there. On an
-  // error the partial file is removed and FileError is thrown.
-  void SaveTo(const std::string& path) const;
+  // Writes every entry to `path`, each followed by CR LF, replacing a file there; once,
+  // at the end of the list's use. On an error nothing is left at `path` and FileError is
+  // thrown.
+  void SaveTo(const std::string& path);
 
  private:
   void Spill();
 
+  std::string spillFolder_;
   std::size_t memoryLimit_;
   std::string pending_;  // entries not yet spilled, each followed by CR LF
-  std::FILE* spill_ = nullptr;
+  std::unique_ptr<UnnamedFile> spill_;
   std::size_t count_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "text/byte_pairs.hpp"
 #include "text/strings.hpp"
 #include "text/tags.hpp"
 
@@ -17,14 +18,42 @@ bool MayTrim(std::string_view line) {
   return line.front() == ' ' || line.back() == ' ' || line.front() == '<' || line.back() == '>';
 }
 
+// The pairs of neighbouring bytes (see BytePairSet) without which no step changes a line:
+// the bytes some step replaces or removes, two spaces, a space or a tag at an end, and,
+// with the case correction, a capital after a joiner.
+BytePairSet ChangingPairs(const ProcessingOptions& options) {
+  BytePairSet pairs;
+  std::string replaced = {'\0', kEnDash};
+  if (options.ChangeYo) replaced += "\xA8\xB8";
+  if (options.ChangeApostroph) replaced += "<>";
+  for (const char c : replaced) pairs.AddFirst(c);
+  pairs.Add(' ', ' ');
+  for (const char end : {' ', '<'}) pairs.Add(BytePairSet::kLineStart, end);
+  for (const char end : {' ', '>'}) pairs.Add(end, BytePairSet::kLineEnd);
+  if (options.CaseCorrection) {
+    for (const char joiner : {'\'', '"', '=', '-'}) {
+      for (int b = 0; b < 256; ++b) {
+        const auto c = static_cast<char>(b);
+        if (IsLatinCapital(c) || IsCyrillicCapital(c)) pairs.Add(joiner, c);
+      }
+    }
+  }
+  return pairs;
+}
+
 // The corrections of the lines of one run, logging each step that changed a line. Its
 // buffers serve every line.
 class LineCorrector {
  public:
-  explicit LineCorrector(OperationContext& context) : context_(context) {}
+  explicit LineCorrector(OperationContext& context)
+      : context_(context), changing_(ChangingPairs(context.options())) {}
 
-  // The corrected text of the non-blank line `line`, number `number`.
+  [[nodiscard]] const BytePairSet& changing() const noexcept { return changing_; }
+
+  // The corrected text of the non-blank line `line`, number `number`; `line` itself when
+  // no step can change it.
   std::string_view Correct(std::string_view line, long long number) {
+    if (!changing_.AnyIn(line)) return line;
     const ProcessingOptions& options = context_.options();
     number_ = number;
     // Each step runs only where it can change something, which is also how its change is
@@ -74,6 +103,7 @@ class LineCorrector {
   void Log(long long number, std::string_view text) { context_.log().Add(number, text); }
 
   OperationContext& context_;
+  BytePairSet changing_;
   long long number_ = 0;
   std::string text_;
 };
@@ -91,14 +121,20 @@ OperationOutcome SubtitlesCorrection(const OperationCall& call, const Processing
   return RunOperation(traits, call, options, host, [](OperationContext& context) {
     LineCorrector corrector(context);
     std::string status;
-    ForEachTextLine(context, [&](std::string_view line, long long number) {
-      if (context.interactive()) {
-        status.assign("Line Number = ");
-        AppendNumber(status, number);
-        context.host().SetStatusText(status);
-      }
-      context.WriteLine(corrector.Correct(line, number));
-    });
+    // Interactive runs show the number of every line that is not blank.
+    const auto showLine = [&](long long number) {
+      if (!context.interactive() || number == 0) return;
+      status.assign("Line Number = ");
+      AppendNumber(status, number);
+      context.host().SetStatusText(status);
+    };
+    ForEachTextLine(
+        context, corrector.changing(),
+        [&](std::string_view line, long long number) {
+          showLine(number);
+          context.WriteLine(corrector.Correct(line, number));
+        },
+        showLine);
   });
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/large_memory.hpp"
+#include "text/byte_pairs.hpp"
 #include "text/byte_search.hpp"
 
 namespace kestro {
@@ -56,6 +57,11 @@ class TextFileReader {
     }
     return ReadSpanningLine();
   }
+  // The next lines, raw and whole, when they all end in CR LF and hold no pair of
+  // `changing` (which must hold the lone CRs: BytePairSet::AddLoneCarriageReturns); ""
+  // when the next line is not such a line or is not loaded whole yet (ReadLine then
+  // takes it). For operations that copy most lines unchanged.
+  [[nodiscard]] std::string_view ReadUnchangedLines(const BytePairSet& changing);
   // The next stretch of raw input, line ends and all; "" at the end of input. For readers
   // that read line ends themselves; not to be mixed with ReadLine.
   [[nodiscard]] std::string_view ReadChunk();

@@ -2,6 +2,23 @@
 
 namespace kestro {
 
+std::size_t CountByte(std::string_view s, char c) {
+  const char* const data = s.data();
+  const std::size_t size = s.size();
+  std::size_t count = 0;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(c);
+  for (; i + 16 <= size; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    unsigned found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+    for (; found != 0; found &= found - 1) ++count;  // as many steps as line ends, few
+  }
+#endif
+  for (; i < size; ++i) count += data[i] == c ? 1 : 0;
+  return count;
+}
+
 std::size_t FindCrWithoutLf(std::string_view s, std::size_t from) {
   const char* const data = s.data();
   const std::size_t size = s.size();

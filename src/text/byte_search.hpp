@@ -27,6 +27,9 @@ namespace kestro {
   return static_cast<const char*>(std::memchr(begin, c, static_cast<std::size_t>(end - begin)));
 }
 
+// How many times `c` occurs in `s`.
+[[nodiscard]] std::size_t CountByte(std::string_view s, char c);
+
 // The index of the first CR at or after `from` that no LF follows within `s` (a CR at the
 // very end counts), or npos: where a text stops having CR LF line ends.
 [[nodiscard]] std::size_t FindCrWithoutLf(std::string_view s, std::size_t from);

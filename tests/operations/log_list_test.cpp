@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "platform/file_error.hpp"
@@ -12,6 +14,7 @@ namespace {
 
 using testing::ReadFile;
 using testing::TempFolder;
+using testing::WriteFile;
 
 TEST(LogListTest, SavesEntriesInOrderWithCrLf) {
   TempFolder folder;
@@ -25,30 +28,41 @@ TEST(LogListTest, SavesEntriesInOrderWithCrLf) {
   EXPECT_EQ(ReadFile(folder / "film.log"), "1 = first\r\n\r\n3 = third\r\n");
 }
 
-// Past its memory limit the list moves entries to a temporary file; the saved log is the
-// same, and it can be saved again after more entries.
+// Past its memory limit the list moves entries to a file without a name, in the log's
+// folder or, without one, in the system's temporary folder; the saved log is the same, and
+// nothing else is left in the folder.
 TEST(LogListTest, SpilledEntriesSaveTheSame) {
-  TempFolder folder;
-  LogList log(/*memoryLimit=*/64);
-  std::string expected;
-  for (int i = 0; i < 1000; ++i) {
-    const std::string entry = std::to_string(i) + " = entry";
-    log.Add(entry);
-    expected += entry + "\r\n";
+  for (const bool inLogFolder : {true, false}) {
+    TempFolder folder;
+    LogList log(inLogFolder ? folder.path() : std::string(), /*memoryLimit=*/64);
+    std::string expected;
+    for (int i = 0; i < 1000; ++i) {
+      const std::string entry = std::to_string(i) + " = entry";
+      log.Add(entry);
+      expected += entry + "\r\n";
+    }
+    log.Add("last");
+    WriteFile(folder / "a.log", "an earlier log");
+    log.SaveTo(folder / "a.log");
+    EXPECT_EQ(ReadFile(folder / "a.log"), expected + "last\r\n") << inLogFolder;
+    EXPECT_EQ(log.size(), 1001u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << inLogFolder;
   }
-  log.SaveTo(folder / "a.log");
-  EXPECT_EQ(ReadFile(folder / "a.log"), expected);
-  log.Add("last");
-  log.SaveTo(folder / "b.log");
-  EXPECT_EQ(ReadFile(folder / "b.log"), expected + "last\r\n");
-  EXPECT_EQ(log.size(), 1001u);
 }
 
+// A log that cannot be saved leaves nothing behind, spilled or not.
 TEST(LogListTest, UnwritableLogIsAnError) {
   TempFolder folder;
   LogList log;
   log.Add("x");
   EXPECT_THROW(log.SaveTo(folder / "missing/film.log"), FileError);
+  LogList spilled(folder.path(), /*memoryLimit=*/4);
+  spilled.Add("a long entry");
+  EXPECT_THROW(spilled.SaveTo(folder / "missing/film.log"), FileError);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 }  // namespace

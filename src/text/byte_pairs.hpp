@@ -1,0 +1,66 @@
+// Sets of two-byte sequences, for telling at a glance whether text holds anything an
+// operation would change.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstring>
+#include <cstdint>
+#include <string_view>
+
+namespace kestro {
+
+// Pairs of neighbouring bytes. A line is looked at as if it stood in a file with CR LF
+// line ends: kLineStart before its first byte and kLineEnd after its last, so "a line
+// that starts with a space" is the pair (kLineStart, ' ') and "one that ends with it"
+// (' ', kLineEnd).
+class BytePairSet {
+ public:
+  static constexpr char kLineStart = '\n';
+  static constexpr char kLineEnd = '\r';
+
+  void Add(char first, char second) {
+    const unsigned index = Index(first, second);
+    bits_[index >> 6] |= std::uint64_t{1} << (index & 63u);
+  }
+  // Every pair that starts with `first`: the byte anywhere.
+  void AddFirst(char first);
+  // A CR with anything but an LF after it: a line end the file does not write as CR LF.
+  void AddLoneCarriageReturns();
+
+  [[nodiscard]] bool Contains(char first, char second) const {
+    const unsigned index = Index(first, second);
+    return ((bits_[index >> 6] >> (index & 63u)) & 1u) != 0;
+  }
+
+  // Whether `line` (without its line end) holds a pair of the set, counting kLineStart
+  // before it and kLineEnd after it. One pass without a branch on the text.
+  [[nodiscard]] bool AnyIn(std::string_view line) const;
+
+  // The index of the first byte of the first pair of the set in `text`, which starts a
+  // line (kLineStart counts as the byte before it, so a hit there is index 0); npos when
+  // there is none. The last byte starts no pair: what follows it is unknown.
+  [[nodiscard]] std::size_t FindIn(std::string_view text) const;
+
+ private:
+  // The second byte high: two bytes loaded as one little-endian word give the index.
+  static unsigned Index(char first, char second) {
+    return (static_cast<unsigned>(static_cast<unsigned char>(second)) << 8) |
+           static_cast<unsigned char>(first);
+  }
+  // The pair bit of the two bytes at `p`, as bit 0.
+  [[nodiscard]] std::uint64_t BitAt(const char* p) const {
+    std::uint16_t word;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = static_cast<std::uint16_t>((word >> 8) | (word << 8));
+    return bits_[word >> 6] >> (word & 63u);
+  }
+  [[nodiscard]] std::uint64_t Bit(char first, char second) const {
+    const unsigned index = Index(first, second);
+    return bits_[index >> 6] >> (index & 63u);  // the pair's bit as bit 0
+  }
+
+  std::array<std::uint64_t, 1024> bits_{};
+};
+
+}  // namespace kestro
