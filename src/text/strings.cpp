@@ -1,10 +1,15 @@
 #include "text/strings.hpp"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 namespace kestro {
 namespace {
@@ -36,22 +41,6 @@ constexpr std::array<Byte, 256> MakeFoldTable() {
 constexpr std::array<Byte, 256> kFold = MakeFoldTable();
 
 char FoldChar(char c) { return AsChar(kFold[AsByte(c)]); }
-
-// The counter of CountLetterCases for every byte: 0 other, 1 Latin capital, 2 Latin small,
-// 3 Cyrillic capital, 4 Cyrillic small (the order of LetterCounts).
-constexpr std::array<unsigned char, 256> MakeLetterClasses() {
-  std::array<unsigned char, 256> classes{};
-  for (int i = 0; i < 256; ++i) {
-    const char c = static_cast<char>(i);
-    classes[i] = IsLatinCapital(c)      ? 1
-                 : IsLatinSmall(c)      ? 2
-                 : IsCyrillicCapital(c) ? 3
-                 : IsCyrillicSmall(c)   ? 4
-                                        : 0;
-  }
-  return classes;
-}
-constexpr std::array<unsigned char, 256> kLetterClass = MakeLetterClasses();
 
 // The characters of `s` that stand at 1-based positions index.., at most count of them.
 std::string_view SubView(std::string_view s, int index, int count) {
@@ -98,10 +87,60 @@ std::string FoldCase(std::string_view s) {
 }
 
 bool CountLetterCases(std::string_view s, LetterCounts& counts) {
-  // One table lookup and one increment per byte, no branches.
-  std::array<int, 5> tally{};
-  for (const char c : s) ++tally[kLetterClass[AsByte(c)]];
-  counts = {tally[0], tally[1], tally[2], tally[3], tally[4]};
+  // Counters in registers, not a table of them: a table makes every byte wait for the
+  // increment of the byte before whenever both are of one class, as letters mostly are.
+  std::size_t tally[5] = {};
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // 16 bytes a step, each class counted in byte lanes (a match is -1, subtracted), the
+  // lanes summed before they can overflow.
+  const auto inRange = [](__m128i v, int low, int high) {
+    const __m128i shifted = _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(-128 - low)));
+    return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + high - low + 1)));
+  };
+  const auto sum = [](__m128i lanes) {
+    const __m128i halves = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    return static_cast<std::size_t>(_mm_cvtsi128_si32(halves)) +
+           static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
+  };
+  __m128i lanes[4] = {};
+  const auto add = [&](__m128i v) {
+    lanes[0] = _mm_sub_epi8(lanes[0], inRange(v, 'A', 'Z'));
+    lanes[1] = _mm_sub_epi8(lanes[1], inRange(v, 'a', 'z'));
+    lanes[2] = _mm_sub_epi8(lanes[2], _mm_or_si128(inRange(v, 0xC0, 0xDF),
+                                                   _mm_cmpeq_epi8(v, _mm_set1_epi8('\xA8'))));
+    lanes[3] = _mm_sub_epi8(lanes[3], _mm_or_si128(inRange(v, 0xE0, 0xFF),
+                                                   _mm_cmpeq_epi8(v, _mm_set1_epi8('\xB8'))));
+  };
+  const auto flush = [&] {
+    for (int k = 0; k < 4; ++k) {
+      tally[k + 1] += sum(lanes[k]);
+      lanes[k] = _mm_setzero_si128();
+    }
+  };
+  for (int step = 1; i + 16 <= s.size(); ++step, i += 16) {
+    add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i)));
+    if (step % 255 == 0) flush();
+  }
+  if (i < s.size()) {
+    // The last bytes padded with zeros, which count as other.
+    alignas(16) char last[16] = {};
+    std::memcpy(last, s.data() + i, s.size() - i);
+    add(_mm_load_si128(reinterpret_cast<const __m128i*>(last)));
+    i = s.size();
+  }
+  flush();
+#endif
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    tally[1] += IsLatinCapital(c) ? 1 : 0;
+    tally[2] += IsLatinSmall(c) ? 1 : 0;
+    tally[3] += IsCyrillicCapital(c) ? 1 : 0;
+    tally[4] += IsCyrillicSmall(c) ? 1 : 0;
+  }
+  tally[0] = s.size() - tally[1] - tally[2] - tally[3] - tally[4];
+  const auto count = [&](int k) { return static_cast<int>(std::min<std::size_t>(tally[k], INT_MAX)); };
+  counts = {count(0), count(1), count(2), count(3), count(4)};
   return counts.upperLatin > counts.lowerLatin || counts.upperCyrillic > counts.lowerCyrillic;
 }
 

@@ -87,6 +87,23 @@ TEST(CountLetterCasesTest, CountsEachClassAndComparesCapitals) {
   }
 }
 
+// Long texts are counted 16 bytes at a time, in counters that are summed every 4080
+// bytes: every byte value, past that, and a tail.
+TEST(CountLetterCasesTest, LongTextsCountLikeShortOnes) {
+  std::string text;
+  for (int round = 0; round < 21; ++round) {
+    for (int b = 0; b < 256; ++b) text.push_back(static_cast<char>(b));
+  }
+  text += "Zz\xC0\xE0";
+  LetterCounts counts;
+  EXPECT_FALSE(CountLetterCases(text, counts));
+  EXPECT_EQ(counts.upperLatin, 21 * 26 + 1);
+  EXPECT_EQ(counts.lowerLatin, 21 * 26 + 1);
+  EXPECT_EQ(counts.upperCyrillic, 21 * 33 + 1);
+  EXPECT_EQ(counts.lowerCyrillic, 21 * 33 + 1);
+  EXPECT_EQ(counts.other, 21 * (256 - 26 - 26 - 33 - 33));
+}
+
 TEST(LowerCapitalsAfterJoinersTest, JudgesByTheOriginalText) {
   struct Case {
     std::string before;
