@@ -3,6 +3,7 @@
 #include <string>
 
 #include "text/byte_pairs.hpp"
+#include "text/byte_search.hpp"
 #include "text/strings.hpp"
 #include "text/tags.hpp"
 
@@ -73,7 +74,7 @@ class LineCorrector {
     if (Holds(text_, kEnDash)) {
       Replace(kEnDash, '-', " = Change Tire-Symbol!");
     }
-    if (text_.find("  ") != std::string::npos) {
+    if (FindPair(text_, ' ', ' ') != std::string_view::npos) {
       text_ = CollapseSpaces(text_);
       Log(number, " = Remove Double Spaces!");
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "text/byte_search.hpp"
 #include "text/delimiters.hpp"
 #include "text/strings.hpp"
 
@@ -22,7 +23,7 @@ class LineCleaner {
   // The cleaned line, in `buffer` or, when cleaning changes nothing, the line itself.
   [[nodiscard]] std::string_view Clean(std::string_view line, std::string& buffer) const {
     if (!addSpaces_) {
-      const bool clean = line.find("  ") == std::string_view::npos &&
+      const bool clean = FindPair(line, ' ', ' ') == std::string_view::npos &&
                          (line.empty() || (line.front() != ' ' && line.back() != ' '));
       if (clean) return line;
       buffer = TrimChar(CollapseSpaces(line), ' ');

@@ -2,6 +2,27 @@
 
 namespace kestro {
 
+std::size_t FindPair(std::string_view s, char first, char second) {
+  const char* const data = s.data();
+  const std::size_t size = s.size();
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i a = _mm_set1_epi8(first);
+  const __m128i b = _mm_set1_epi8(second);
+  for (; i + 17 <= size; i += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+    const auto found = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, a), _mm_cmpeq_epi8(next, b))));
+    if (found != 0) return i + static_cast<std::size_t>(__builtin_ctz(found));
+  }
+#endif
+  for (; i + 1 < size; ++i) {
+    if (data[i] == first && data[i + 1] == second) return i;
+  }
+  return std::string_view::npos;
+}
+
 std::size_t CountByte(std::string_view s, char c) {
   const char* const data = s.data();
   const std::size_t size = s.size();

@@ -27,6 +27,10 @@ namespace kestro {
   return static_cast<const char*>(std::memchr(begin, c, static_cast<std::size_t>(end - begin)));
 }
 
+// The index of the first `first` directly followed by `second` in `s`, or npos:
+// FindPair("a  b", ' ', ' ') == 1.
+[[nodiscard]] std::size_t FindPair(std::string_view s, char first, char second);
+
 // How many times `c` occurs in `s`.
 [[nodiscard]] std::size_t CountByte(std::string_view s, char c);
 

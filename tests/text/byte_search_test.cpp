@@ -24,6 +24,22 @@ TEST(ByteSearchTest, FindByteAtEveryPlace) {
   }
 }
 
+TEST(ByteSearchTest, FindPairAtEveryPlace) {
+  for (std::size_t size = 0; size <= 40; ++size) {
+    const std::string text(size, ' ');
+    std::string spaced = text;
+    for (std::size_t i = 0; i < size; i += 2) spaced[i] = 'a';  // no two spaces in a row
+    EXPECT_EQ(FindPair(spaced, ' ', ' '), kNone) << size;
+    for (std::size_t at = 0; at + 1 < size; ++at) {
+      std::string marked = spaced;
+      marked[at] = 'x';
+      marked[at + 1] = 'y';
+      EXPECT_EQ(FindPair(marked, 'x', 'y'), at) << size << " " << at;
+    }
+  }
+  EXPECT_EQ(FindPair(std::string(17, 'x') + "y", 'x', 'y'), 16u);  // the pair across steps
+}
+
 TEST(ByteSearchTest, FindCrWithoutLf) {
   struct Case {
     std::string text;
