@@ -56,7 +56,7 @@ class OperationContext {
   [[nodiscard]] std::string_view ReadLine() { return input_.ReadLine(); }
   [[nodiscard]] bool AtEnd() { return input_.AtEnd(); }
   // See TextFileReader::ReadUnchangedLines.
-  [[nodiscard]] std::string_view ReadUnchangedLines(const BytePairSet& changing) {
+  [[nodiscard]] std::string_view ReadUnchangedLines(const BytePairFinder& changing) {
     return input_.ReadUnchangedLines(changing);
   }
   // Writes `line` and CR LF to the output; operations without one write nothing.
@@ -137,8 +137,9 @@ void ForEachTextLine(OperationContext& context, HandleLine&& handleLine) {
 template <typename HandleLine, typename PassOver>
 void ForEachTextLine(OperationContext& context, const BytePairSet& changing,
                      HandleLine&& handleLine, PassOver&& passOver) {
-  BytePairSet handled = changing;
-  handled.AddLoneCarriageReturns();
+  BytePairSet withLineEnds = changing;
+  withLineEnds.AddLoneCarriageReturns();
+  const BytePairFinder handled(withLineEnds);
   long long number = 0;
   do {
     const std::string_view unchanged = context.ReadUnchangedLines(handled);

@@ -78,7 +78,7 @@ std::string_view TextFileReader::ReadChunk() {
   return chunk;
 }
 
-std::string_view TextFileReader::ReadUnchangedLines(const BytePairSet& changing) {
+std::string_view TextFileReader::ReadUnchangedLines(const BytePairFinder& changing) {
   if (afterCr_ || begin_ >= end_) return {};
   const std::string_view rest(buffer_.data() + begin_, end_ - begin_);
   const std::size_t hit = changing.FindIn(rest);

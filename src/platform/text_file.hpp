@@ -58,10 +58,10 @@ class TextFileReader {
     return ReadSpanningLine();
   }
   // The next lines, raw and whole, when they all end in CR LF and hold no pair of
-  // `changing` (which must hold the lone CRs: BytePairSet::AddLoneCarriageReturns); ""
+  // `changing` (whose set must hold the lone CRs: BytePairSet::AddLoneCarriageReturns); ""
   // when the next line is not such a line or is not loaded whole yet (ReadLine then
   // takes it). For operations that copy most lines unchanged.
-  [[nodiscard]] std::string_view ReadUnchangedLines(const BytePairSet& changing);
+  [[nodiscard]] std::string_view ReadUnchangedLines(const BytePairFinder& changing);
   // The next stretch of raw input, line ends and all; "" at the end of input. For readers
   // that read line ends themselves; not to be mixed with ReadLine.
   [[nodiscard]] std::string_view ReadChunk();

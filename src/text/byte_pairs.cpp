@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kestro {
 
 void BytePairSet::AddFirst(char first) {
@@ -21,20 +25,86 @@ bool BytePairSet::AnyIn(std::string_view line) const {
   return (found & 1u) != 0;
 }
 
-std::size_t BytePairSet::FindIn(std::string_view text) const {
+BytePairFinder::BytePairFinder(const BytePairSet& pairs) : pairs_(pairs) {
+  loneCarriageReturns_ = !pairs.Contains('\r', '\n');
+  for (int b = 0; b < 256 && loneCarriageReturns_; ++b) {
+    if (b != '\n') loneCarriageReturns_ = pairs.Contains('\r', static_cast<char>(b));
+  }
+  stepwise_ = true;
+  for (int a = 0; a < 256 && stepwise_; ++a) {
+    const auto first = static_cast<char>(a);
+    if (first == '\r' && loneCarriageReturns_) continue;
+    for (int b = 0; b < 256; ++b) {
+      const auto second = static_cast<char>(b);
+      if (!pairs.Contains(first, second)) continue;
+      if (first == ' ') {
+        if (afterSpaceCount_ == static_cast<int>(afterSpace_.size())) {
+          stepwise_ = false;
+          break;
+        }
+        afterSpace_[static_cast<std::size_t>(afterSpaceCount_++)] = second;
+        continue;
+      }
+      if (leadCount_ == static_cast<int>(leads_.size())) {
+        stepwise_ = false;
+      } else {
+        leads_[static_cast<std::size_t>(leadCount_++)] = first;
+      }
+      break;  // one pair makes a lead
+    }
+  }
+}
+
+std::size_t BytePairFinder::FindIn(std::string_view text) const {
   if (text.empty()) return std::string_view::npos;
-  if ((Bit(kLineStart, text.front()) & 1u) != 0) return 0;
+  if (pairs_.Contains(BytePairSet::kLineStart, text.front())) return 0;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  if (stepwise_) {
+    __m128i leads[16];
+    __m128i afterSpace[16];
+    for (int k = 0; k < leadCount_; ++k) leads[k] = _mm_set1_epi8(leads_[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < afterSpaceCount_; ++k) {
+      afterSpace[k] = _mm_set1_epi8(afterSpace_[static_cast<std::size_t>(k)]);
+    }
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i cr = _mm_set1_epi8(loneCarriageReturns_ ? '\r' : ' ');  // never alone then
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 17 <= text.size(); i += 16) {
+      const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1));
+      __m128i led = _mm_setzero_si128();
+      for (int k = 0; k < leadCount_; ++k) led = _mm_or_si128(led, _mm_cmpeq_epi8(here, leads[k]));
+      __m128i spaced = _mm_setzero_si128();
+      for (int k = 0; k < afterSpaceCount_; ++k) {
+        spaced = _mm_or_si128(spaced, _mm_cmpeq_epi8(next, afterSpace[k]));
+      }
+      spaced = _mm_and_si128(spaced, _mm_cmpeq_epi8(here, space));
+      led = _mm_or_si128(led, _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(here, cr)));
+      // Places where a pair may start; the set tells.
+      for (auto maybe = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(led, spaced)));
+           maybe != 0; maybe &= maybe - 1) {
+        const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(maybe));
+        if (pairs_.Contains(text[at], text[at + 1])) return at;
+      }
+    }
+  }
+#endif
+  return FindBytewise(text, i);
+}
+
+std::size_t BytePairFinder::FindBytewise(std::string_view text, std::size_t from) const {
   // Stretches of 64 pairs without a branch on the text; the hit is placed within the
   // stretch that has one.
   constexpr std::size_t kStretch = 64;
   const std::size_t pairs = text.size() - 1;
-  for (std::size_t start = 0; start < pairs; start += kStretch) {
+  for (std::size_t start = from; start < pairs; start += kStretch) {
     const std::size_t end = std::min(pairs, start + kStretch);
     std::uint64_t found = 0;
-    for (std::size_t i = start; i < end; ++i) found |= BitAt(text.data() + i);
+    for (std::size_t i = start; i < end; ++i) found |= pairs_.BitAt(text.data() + i);
     if ((found & 1u) == 0) continue;
     for (std::size_t i = start; i < end; ++i) {
-      if ((BitAt(text.data() + i) & 1u) != 0) return i;
+      if ((pairs_.BitAt(text.data() + i) & 1u) != 0) return i;
     }
   }
   return std::string_view::npos;

@@ -37,12 +37,9 @@ class BytePairSet {
   // before it and kLineEnd after it. One pass without a branch on the text.
   [[nodiscard]] bool AnyIn(std::string_view line) const;
 
-  // The index of the first byte of the first pair of the set in `text`, which starts a
-  // line (kLineStart counts as the byte before it, so a hit there is index 0); npos when
-  // there is none. The last byte starts no pair: what follows it is unknown.
-  [[nodiscard]] std::size_t FindIn(std::string_view text) const;
-
  private:
+  friend class BytePairFinder;
+
   // The second byte high: two bytes loaded as one little-endian word give the index.
   static unsigned Index(char first, char second) {
     return (static_cast<unsigned>(static_cast<unsigned char>(second)) << 8) |
@@ -61,6 +58,32 @@ class BytePairSet {
   }
 
   std::array<std::uint64_t, 1024> bits_{};
+};
+
+// Finds the pairs of a set in text that starts a line. Sets whose pairs start with a space
+// or with one of at most 16 other bytes, the ones with a space ending in one of at most 16
+// bytes, are searched 16 bytes a step, the set looked up only where a pair may start (a
+// CR before anything but an LF, of every line end, is compared as such); other sets a
+// byte at a time.
+class BytePairFinder {
+ public:
+  explicit BytePairFinder(const BytePairSet& pairs);
+
+  // The index of the first byte of the first pair of the set in `text` (kLineStart counts
+  // as the byte before it, so a hit there is index 0); npos when there is none. The last
+  // byte starts no pair: what follows it is unknown.
+  [[nodiscard]] std::size_t FindIn(std::string_view text) const;
+
+ private:
+  [[nodiscard]] std::size_t FindBytewise(std::string_view text, std::size_t from) const;
+
+  BytePairSet pairs_;
+  std::array<char, 16> leads_{};        // first bytes of pairs, the space aside
+  std::array<char, 16> afterSpace_{};   // second bytes of pairs that start with a space
+  int leadCount_ = 0;
+  int afterSpaceCount_ = 0;
+  bool loneCarriageReturns_ = false;  // a CR with anything but LF after it, compared as such
+  bool stepwise_ = false;
 };
 
 }  // namespace kestro

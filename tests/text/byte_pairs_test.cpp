@@ -24,24 +24,38 @@ TEST(BytePairSetTest, LinesAreSeenBetweenTheirLineStartAndEnd) {
   EXPECT_TRUE(pairs.AnyIn("a\x96"));  // the last byte pairs with the line end
 }
 
-// FindIn looks at stretches of 64 pairs; a hit must be placed right wherever it falls.
-TEST(BytePairSetTest, FindInPlacesTheFirstHit) {
-  BytePairSet pairs;
-  pairs.Add('x', 'y');
-  pairs.AddLoneCarriageReturns();
-  for (std::size_t at = 0; at < 200; ++at) {
-    std::string text(201, 'a');
-    text[at] = 'x';
-    text[at + 1] = 'y';
-    EXPECT_EQ(pairs.FindIn(text), at);
+// Small sets are searched 16 bytes a step, others in stretches of 64 pairs; a hit must be
+// placed right wherever it falls, and only a pair of the set is a hit.
+TEST(BytePairFinderTest, FindsTheFirstPairWhereverItFalls) {
+  for (const bool manyLeads : {false, true}) {
+    BytePairSet pairs;
+    pairs.Add('x', 'y');
+    pairs.Add(' ', '.');
+    pairs.AddLoneCarriageReturns();
+    if (manyLeads) {
+      for (char c = 'A'; c <= 'T'; ++c) pairs.Add(c, '#');  // too many leads to compare
+    }
+    const BytePairFinder finder(pairs);
+    for (std::size_t at = 0; at < 200; ++at) {
+      std::string text(201, 'a');
+      for (std::size_t i = 0; i < text.size(); i += 3) text[i] = 'x';  // x alone is no pair
+      text[at] = 'x';
+      text[at + 1] = 'y';
+      EXPECT_EQ(finder.FindIn(text), at) << manyLeads;
+      text[at] = ' ';
+      text[at + 1] = '.';
+      EXPECT_EQ(finder.FindIn(text), at) << manyLeads;
+    }
+    EXPECT_EQ(finder.FindIn(std::string(300, 'a') + "x"), kNone);  // the last byte pairs with nothing
+    EXPECT_EQ(finder.FindIn("ab\r\ncd\rx"), 6u);
+    EXPECT_EQ(finder.FindIn("ab\r\ncd\r"), kNone);
+    EXPECT_EQ(finder.FindIn(std::string(40, ' ') + "a ."), 41u);
   }
-  EXPECT_EQ(pairs.FindIn(std::string(300, 'a') + "x"), kNone);  // the last byte pairs with nothing
-  EXPECT_EQ(pairs.FindIn("ab\r\ncd\rx"), 6u);
-  EXPECT_EQ(pairs.FindIn("ab\r\ncd\r"), kNone);
   BytePairSet starts;
   starts.Add(BytePairSet::kLineStart, ' ');
-  EXPECT_EQ(starts.FindIn(" a"), 0u);
-  EXPECT_EQ(starts.FindIn("a\r\n b"), 2u);  // the pair is the LF and the line's first byte
+  const BytePairFinder finder(starts);
+  EXPECT_EQ(finder.FindIn(" a"), 0u);
+  EXPECT_EQ(finder.FindIn("a\r\n b"), 2u);  // the pair is the LF and the line's first byte
 }
 
 }  // namespace

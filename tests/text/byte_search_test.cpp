@@ -40,6 +40,20 @@ TEST(ByteSearchTest, FindPairAtEveryPlace) {
   EXPECT_EQ(FindPair(std::string(17, 'x') + "y", 'x', 'y'), 16u);  // the pair across steps
 }
 
+// Counted 16 bytes a step in byte lanes that are summed every 4080 bytes.
+TEST(ByteSearchTest, CountByteAcrossEveryStep) {
+  for (const std::size_t size : {0u, 15u, 16u, 17u, 4080u, 4081u, 10007u}) {
+    std::string text(size, 'a');
+    std::size_t expected = 0;
+    for (std::size_t i = 0; i < size; i += 7) {
+      text[i] = '\r';
+      ++expected;
+    }
+    EXPECT_EQ(CountByte(text, '\r'), expected) << size;
+    EXPECT_EQ(CountByte(text, 'a'), size - expected) << size;
+  }
+}
+
 TEST(ByteSearchTest, FindCrWithoutLf) {
   struct Case {
     std::string text;
