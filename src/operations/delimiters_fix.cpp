@@ -70,15 +70,17 @@ class LineFixer {
   // as the byte after the last). The rules' other exceptions only keep lines as they are.
   [[nodiscard]] BytePairSet ChangingPairs() const {
     const ByteSet stops(" .\n\r");
+    std::string delimiters;  // each byte once
+    for (int a = 0; a < 256; ++a) {
+      if (delimiters_.Contains(static_cast<char>(a))) delimiters.push_back(static_cast<char>(a));
+    }
     BytePairSet pairs;
     for (int b = 0; b < 256; ++b) {
       const auto next = static_cast<char>(b);
       const bool stopsSpace = stops.Contains(next);
       const bool blocksSpace = useExclude_ ? exclusions_.Contains(next) : delimiters_.Contains(next);
       if (mode_ != FixMode::kDeleteBefore && !stopsSpace && !blocksSpace) {
-        for (int a = 0; a < 256; ++a) {
-          if (delimiters_.Contains(static_cast<char>(a))) pairs.Add(static_cast<char>(a), next);
-        }
+        for (const char delimiter : delimiters) pairs.Add(delimiter, next);
       }
       if (mode_ != FixMode::kAddAfter && (stopsSpace || delimiters_.Contains(next))) {
         pairs.Add(' ', next);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/file_error.hpp"
 
@@ -17,7 +19,26 @@ constexpr std::size_t kBufferSize = std::size_t{1} << 18;
 constexpr char kEndOfInput = 0x1A;
 constexpr std::uint64_t kLongLineReserve = std::uint64_t{64} << 20;
 
+// Blocks of kBufferSize given back, kept for the next files of this thread.
+constexpr std::size_t kSpareBlocks = 4;
+thread_local std::vector<std::unique_ptr<char[]>> spareBlocks;
+
 }  // namespace
+
+ByteBuffer::ByteBuffer(std::size_t size) : size_(size) {
+  if (size == kBufferSize && !spareBlocks.empty()) {
+    bytes_ = std::move(spareBlocks.back());
+    spareBlocks.pop_back();
+  } else {
+    bytes_.reset(new char[size]);
+  }
+}
+
+ByteBuffer::~ByteBuffer() {
+  if (size_ == kBufferSize && spareBlocks.size() < kSpareBlocks) {
+    spareBlocks.push_back(std::move(bytes_));
+  }
+}
 
 TextFileReader::TextFileReader(const std::string& path) : path_(path), buffer_(kBufferSize) {
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

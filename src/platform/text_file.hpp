@@ -19,10 +19,15 @@
 namespace kestro {
 
 // A fixed block of bytes left uninitialized, so a small file touches only the memory pages
-// it uses (each command on a folder of small files opens thousands of files).
+// it uses. Blocks are reused: a command on a folder opens thousands of files, and fresh
+// blocks would cost each of them system calls and page faults.
 class ByteBuffer {
  public:
-  explicit ByteBuffer(std::size_t size) : bytes_(new char[size]), size_(size) {}
+  explicit ByteBuffer(std::size_t size);
+  ~ByteBuffer();
+  ByteBuffer(const ByteBuffer&) = delete;
+  ByteBuffer& operator=(const ByteBuffer&) = delete;
+
   [[nodiscard]] char* data() noexcept { return bytes_.get(); }
   [[nodiscard]] const char* data() const noexcept { return bytes_.get(); }
   [[nodiscard]] std::size_t size() const noexcept { return size_; }

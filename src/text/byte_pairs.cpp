@@ -30,27 +30,28 @@ BytePairFinder::BytePairFinder(const BytePairSet& pairs) : pairs_(pairs) {
   for (int b = 0; b < 256 && loneCarriageReturns_; ++b) {
     if (b != '\n') loneCarriageReturns_ = pairs.Contains('\r', static_cast<char>(b));
   }
+  // The bytes that start a pair: the words of one second byte hold the bits of all 256
+  // first bytes, so or-ing them over every second byte gives those bytes.
+  std::array<std::uint64_t, 4> starts{};
+  for (std::size_t word = 0; word < pairs.bits_.size(); ++word) starts[word % 4] |= pairs.bits_[word];
   stepwise_ = true;
   for (int a = 0; a < 256 && stepwise_; ++a) {
     const auto first = static_cast<char>(a);
-    if (first == '\r' && loneCarriageReturns_) continue;
-    for (int b = 0; b < 256; ++b) {
-      const auto second = static_cast<char>(b);
-      if (!pairs.Contains(first, second)) continue;
-      if (first == ' ') {
-        if (afterSpaceCount_ == static_cast<int>(afterSpace_.size())) {
-          stepwise_ = false;
-          break;
-        }
-        afterSpace_[static_cast<std::size_t>(afterSpaceCount_++)] = second;
-        continue;
-      }
-      if (leadCount_ == static_cast<int>(leads_.size())) {
-        stepwise_ = false;
-      } else {
-        leads_[static_cast<std::size_t>(leadCount_++)] = first;
-      }
-      break;  // one pair makes a lead
+    const bool starting = ((starts[static_cast<std::size_t>(a) / 64] >> (a % 64)) & 1u) != 0;
+    if (!starting || first == ' ' || (first == '\r' && loneCarriageReturns_)) continue;
+    if (leadCount_ == static_cast<int>(leads_.size())) {
+      stepwise_ = false;
+    } else {
+      leads_[static_cast<std::size_t>(leadCount_++)] = first;
+    }
+  }
+  for (int b = 0; b < 256 && stepwise_; ++b) {
+    const auto second = static_cast<char>(b);
+    if (!pairs.Contains(' ', second)) continue;
+    if (afterSpaceCount_ == static_cast<int>(afterSpace_.size())) {
+      stepwise_ = false;
+    } else {
+      afterSpace_[static_cast<std::size_t>(afterSpaceCount_++)] = second;
     }
   }
 }
