@@ -91,6 +91,7 @@ OperationOutcome RunOperation(const OperationTraits& traits, const OperationCall
   const std::string logPath = LogPathFor(call.inputPath, traits.logExtension);
   const std::size_t separator = logPath.rfind(kPathSeparator);
   LogList log(separator == std::string::npos ? std::string(".") : logPath.substr(0, separator + 1));
+  if (!traits.savesLog) log.CountOnly();
   const bool supported = FoldCase(extension) == "txt";
   try {
     if (supported) {

@@ -4,6 +4,7 @@
 
 #include "operations/subtitle_lines.hpp"
 #include "platform/large_memory.hpp"
+#include "text/strings.hpp"
 #include "text/line_breaking.hpp"
 
 namespace kestro {
@@ -36,14 +37,15 @@ class LineCutter {
     }
     if (pieces_.empty()) pieces_.Add(line);  // nothing to cut at: the line stays
 
-    const std::string number = std::to_string(group);
+    LogList& log = context_.log();
     if (static_cast<long long>(pieces_.size()) > options_.sedSubLineCount) {
-      context_.log().Add(number + " = " + std::to_string(pieces_.size()) + " lines");
+      entry_.assign(" = ");
+      AppendNumber(entry_, static_cast<long long>(pieces_.size()));
+      entry_.append(" lines");
+      log.Add(group, entry_);
     }
-    if (HasLeadingSpace(pieces_.front())) {
-      context_.log().Add(number + " = Space is a First Symbol of Subtitle!");
-    }
-    if (HasDialogDash(pieces_.front())) context_.log().Add(number + " = dialog");
+    if (HasLeadingSpace(pieces_.front())) log.Add(group, " = Space is a First Symbol of Subtitle!");
+    if (HasDialogDash(pieces_.front())) log.Add(group, " = dialog");
     for (const std::string_view piece : pieces_) context_.WriteLine(piece);
   }
 
@@ -52,6 +54,7 @@ class LineCutter {
   const ProcessingOptions& options_;
   const EqualCutOptions equal_;
   LineList pieces_;
+  std::string entry_;
 };
 
 }  // namespace
@@ -72,7 +75,7 @@ OperationOutcome TextLineCut(const OperationCall& call, const ProcessingOptions&
       std::string_view line = context.ReadLine();
       ++group;
       if (line.empty()) {
-        context.log().Add(std::to_string(group) + " = Null line!!!");
+        context.log().Add(group, " = Null line!!!");
         context.WriteLine(line);
         continue;
       }

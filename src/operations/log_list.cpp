@@ -19,6 +19,10 @@ LogList::LogList(std::string spillFolder, std::size_t memoryLimit)
 LogList::~LogList() = default;
 
 void LogList::Add(std::string_view entry) {
+  if (countOnly_) {
+    ++count_;
+    return;
+  }
   pending_.append(entry);
   pending_.append("\r\n");
   ++count_;
@@ -26,6 +30,10 @@ void LogList::Add(std::string_view entry) {
 }
 
 void LogList::Add(long long number, std::string_view text) {
+  if (countOnly_) {
+    ++count_;
+    return;
+  }
   AppendNumber(pending_, number);
   pending_.append(text);
   pending_.append("\r\n");

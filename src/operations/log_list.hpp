@@ -27,6 +27,8 @@ class LogList {
   void Add(std::string_view entry);
   // Adds the entry `number` followed by `text`, such as "17 = Fix Space Around Delimiters".
   void Add(long long number, std::string_view text);
+  // From now on entries are only counted: for a log that will not be saved.
+  void CountOnly() noexcept { countOnly_ = true; }
   [[nodiscard]] std::size_t size() const noexcept { return count_; }
   [[nodiscard]] bool empty() const noexcept { return count_ == 0; }
 
@@ -43,6 +45,7 @@ class LogList {
   std::string pending_;  // entries not yet spilled, each followed by CR LF
   std::unique_ptr<UnnamedFile> spill_;
   std::size_t count_ = 0;
+  bool countOnly_ = false;
 };
 
 }  // namespace kestro
