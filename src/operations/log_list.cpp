@@ -29,17 +29,7 @@ void LogList::Add(std::string_view entry) {
   if (pending_.size() > memoryLimit_) Spill();
 }
 
-void LogList::Add(long long number, std::string_view text) {
-  if (countOnly_) {
-    ++count_;
-    return;
-  }
-  AppendNumber(pending_, number);
-  pending_.append(text);
-  pending_.append("\r\n");
-  ++count_;
-  if (pending_.size() > memoryLimit_) Spill();
-}
+void LogList::AppendPart(long long number) { AppendNumber(pending_, number); }
 
 void LogList::Spill() {
   if (!spill_) spill_ = std::make_unique<UnnamedFile>(spillFolder_, kSpillName);

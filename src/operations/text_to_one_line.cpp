@@ -89,7 +89,7 @@ OperationOutcome TextToOneLine(const OperationCall& call, const ProcessingOption
     const LineCleaner cleaner(chosen);
     Paragraph paragraph(context);
     std::string buffer;
-    std::string entry;
+    const std::string limit = " > " + std::to_string(chosen.SubtitleFullLength);
     long long number = 0;
     ForEachLine(context, [&](std::string_view line) {
       ++number;
@@ -101,13 +101,8 @@ OperationOutcome TextToOneLine(const OperationCall& call, const ProcessingOption
       const std::string_view cleaned = cleaner.Clean(line, buffer);
       const auto length = static_cast<long long>(cleaned.size());
       if (length > chosen.SubtitleFullLength) {
-        entry.clear();
-        AppendNumber(entry, number);
-        entry += " = Subtitle Full Length is ";
-        AppendNumber(entry, length);
-        entry += " > ";
-        AppendNumber(entry, chosen.SubtitleFullLength);
-        context.log().Add(entry);
+        context.log().AddParts(number, std::string_view(" = Subtitle Full Length is "), length,
+                               std::string_view(limit));
       }
       paragraph.Add(cleaned);
     });

@@ -160,7 +160,7 @@ TextFileWriter::~TextFileWriter() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void TextFileWriter::WriteRaw(std::string_view bytes) {
+void TextFileWriter::WriteRawSlowly(std::string_view bytes) {
   if (bytes.size() > buffer_.size() - used_) Flush();
   if (bytes.size() >= buffer_.size()) {
     WriteAll(bytes.data(), bytes.size());

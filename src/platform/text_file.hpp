@@ -133,12 +133,20 @@ class TextFileWriter {
     WriteRaw("\r\n");
   }
   // Writes bytes as they are.
-  void WriteRaw(std::string_view bytes);
+  void WriteRaw(std::string_view bytes) {
+    if (bytes.size() < buffer_.size() - used_) {
+      Append(bytes);  // the common short piece inline
+      return;
+    }
+    WriteRawSlowly(bytes);
+  }
   // Flushes and closes; throws FileError on a failed write.
   void Close();
 
  private:
   void Flush();
+  // WriteRaw for bytes that do not fit in the buffer as it is.
+  void WriteRawSlowly(std::string_view bytes);
   // Copies `bytes` into the buffer, which must have room for them.
   void Append(std::string_view bytes) {
     if (bytes.empty()) return;  // an empty view may carry no pointer at all

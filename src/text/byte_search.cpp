@@ -9,12 +9,24 @@ std::size_t FindPair(std::string_view s, char first, char second) {
 #if defined(__SSE2__)
   const __m128i a = _mm_set1_epi8(first);
   const __m128i b = _mm_set1_epi8(second);
-  for (; i + 17 <= size; i += 16) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
-    const auto found = static_cast<unsigned>(
+  const auto pairsAt = [&](std::size_t at) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 1));
+    return static_cast<unsigned>(
         _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, a), _mm_cmpeq_epi8(next, b))));
-    if (found != 0) return i + static_cast<std::size_t>(__builtin_ctz(found));
+  };
+  if (size >= 17) {
+    for (; i + 17 <= size; i += 16) {
+      if (const unsigned found = pairsAt(i)) return i + static_cast<std::size_t>(__builtin_ctz(found));
+    }
+    // The last pairs in one more step that overlaps the one before: no byte-by-byte tail,
+    // which short lines would otherwise mostly be.
+    if (i + 1 < size) {
+      if (const unsigned found = pairsAt(size - 17)) {
+        return size - 17 + static_cast<std::size_t>(__builtin_ctz(found));
+      }
+      return std::string_view::npos;
+    }
   }
 #endif
   for (; i + 1 < size; ++i) {
