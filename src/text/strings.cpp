@@ -104,13 +104,15 @@ bool CountLetterCases(std::string_view s, LetterCounts& counts) {
            static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
   };
   __m128i lanes[4] = {};
-  const auto add = [&](__m128i v) {
-    lanes[0] = _mm_sub_epi8(lanes[0], inRange(v, 'A', 'Z'));
-    lanes[1] = _mm_sub_epi8(lanes[1], inRange(v, 'a', 'z'));
-    lanes[2] = _mm_sub_epi8(lanes[2], _mm_or_si128(inRange(v, 0xC0, 0xDF),
-                                                   _mm_cmpeq_epi8(v, _mm_set1_epi8('\xA8'))));
-    lanes[3] = _mm_sub_epi8(lanes[3], _mm_or_si128(inRange(v, 0xE0, 0xFF),
-                                                   _mm_cmpeq_epi8(v, _mm_set1_epi8('\xB8'))));
+  // Adds the bytes of `v` that `counted` marks (all 16 unless told).
+  const auto add = [&](__m128i v, __m128i counted = _mm_set1_epi8(-1)) {
+    const auto in = [&](__m128i matches) { return _mm_and_si128(matches, counted); };
+    lanes[0] = _mm_sub_epi8(lanes[0], in(inRange(v, 'A', 'Z')));
+    lanes[1] = _mm_sub_epi8(lanes[1], in(inRange(v, 'a', 'z')));
+    lanes[2] = _mm_sub_epi8(lanes[2], in(_mm_or_si128(inRange(v, 0xC0, 0xDF),
+                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\xA8')))));
+    lanes[3] = _mm_sub_epi8(lanes[3], in(_mm_or_si128(inRange(v, 0xE0, 0xFF),
+                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\xB8')))));
   };
   const auto flush = [&] {
     for (int k = 0; k < 4; ++k) {
@@ -122,10 +124,19 @@ bool CountLetterCases(std::string_view s, LetterCounts& counts) {
     add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i)));
     if (step % 255 == 0) flush();
   }
-  if (i < s.size()) {
-    // The last bytes padded with zeros, which count as other.
+  if (i < s.size() && s.size() >= 16) {
+    // The last 16 bytes, of which only those not counted yet count.
+    static constexpr char kLastOnes[32] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
+                                           0,  0,  0,  0,  0,  -1, -1, -1, -1, -1, -1,
+                                           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    const std::size_t left = s.size() - i;
+    add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + s.size() - 16)),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLastOnes + left)));
+    i = s.size();
+  } else if (i < s.size()) {
+    // A text shorter than 16 bytes, padded with zeros, which count as other.
     alignas(16) char last[16] = {};
-    std::memcpy(last, s.data() + i, s.size() - i);
+    std::memcpy(last, s.data(), s.size());
     add(_mm_load_si128(reinterpret_cast<const __m128i*>(last)));
     i = s.size();
   }
