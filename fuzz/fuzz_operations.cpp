@@ -1,6 +1,8 @@
 // Each subtitle operation on a random file with random options: what it must keep, it keeps.
 // Fix delimiters, Text to one line and Set length change only spaces and line ends; Text
-// correction changes only what its steps name.
+// correction changes only what its steps name. Fix delimiters and the correction copy runs
+// of lines they cannot change without handling them; with lone CRs for line ends every
+// line is handled, and output and log must be the same.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -72,7 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string in = Folder() + "/film.txt";
   const std::string out = Folder() + "/film.out";
-  std::filesystem::remove(out);
+  // No output or log of an earlier input may stay to be mistaken for this one's.
+  for (const char* name : {"film.out", "film.fix", "film.corr", "film2.fix", "film2.corr"}) {
+    std::filesystem::remove(Folder() + "/" + name);
+  }
   std::ofstream(in, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
   const std::string_view read = text.substr(0, text.find('\x1A'));  // the input ends there
   SilentHost host;
@@ -95,6 +100,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return 0;
   }
   Check(Read(in) == text, "the input is never changed");
+  if (operation == 0 || operation == 3) {
+    // Every CR LF made a lone CR: the same lines, unless a line began with an LF.
+    const std::string_view lines = read;
+    if (lines.find("\r\n\n") == std::string_view::npos) {
+      std::string crOnly;
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        crOnly.push_back(lines[i]);
+        if (lines[i] == '\r' && i + 1 < lines.size() && lines[i + 1] == '\n') ++i;
+      }
+      const std::string in2 = Folder() + "/film2.txt";
+      const std::string out2 = Folder() + "/film2.out";
+      const std::string_view logExtension = operation == 0 ? "fix" : "corr";
+      std::filesystem::remove(out2);
+      std::ofstream(in2, std::ios::binary)
+          .write(crOnly.data(), static_cast<std::streamsize>(crOnly.size()));
+      if (operation == 0) {
+        TextDelimitersFix({in2, out2, false}, static_cast<FixMode>(options.FixDelimitersMode),
+                          options, host);
+      } else {
+        SubtitlesCorrection({in2, out2, false}, options, host);
+      }
+      Check(std::filesystem::exists(out) == std::filesystem::exists(out2) &&
+                (!std::filesystem::exists(out) || Read(out) == Read(out2)),
+            "the same output whatever the line ends");
+      const std::string log = Folder() + "/film." + std::string(logExtension);
+      const std::string log2 = Folder() + "/film2." + std::string(logExtension);
+      Check(std::filesystem::exists(log) == std::filesystem::exists(log2) &&
+                (!std::filesystem::exists(log) || Read(log) == Read(log2)),
+            "the same log whatever the line ends");
+    }
+  }
   if (!std::filesystem::exists(out)) return 0;  // nothing to fix or correct
   const std::string result = Read(out);
   if (operation <= 2) {

@@ -1,6 +1,9 @@
 // The string routines: total on any bytes, and what each promises of its result.
+#include <algorithm>
+
 #include "fuzz/fuzz_input.hpp"
 #include "shell/ini_file.hpp"
+#include "text/byte_search.hpp"
 #include "text/strings.hpp"
 
 using namespace kestro;
@@ -34,6 +37,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LowerCapitalsAfterJoiners(lowered);
   Check(FoldCase(lowered) == FoldCase(s), "LowerCapitalsAfterJoiners only changes case");
   Check(IsInteger(s) == ParseIniInteger(s).has_value(), "IsInteger and the INI parse agree");
+  // The searches that run 16 bytes a step agree with plain ones.
+  LetterCounts counts;
+  CountLetterCases(s, counts);
+  const auto countOf = [&](auto isOfClass) {
+    return static_cast<int>(std::count_if(s.begin(), s.end(), isOfClass));
+  };
+  Check(counts.upperLatin == countOf(IsLatinCapital) &&
+            counts.lowerLatin == countOf(IsLatinSmall) &&
+            counts.upperCyrillic == countOf(IsCyrillicCapital) &&
+            counts.lowerCyrillic == countOf(IsCyrillicSmall) &&
+            counts.other + counts.upperLatin + counts.lowerLatin + counts.upperCyrillic +
+                    counts.lowerCyrillic ==
+                static_cast<int>(s.size()),
+        "CountLetterCases counts every byte into its class");
+  const std::size_t pair = FindPair(s, c, pattern.empty() ? c : pattern.front());
+  const std::string both = {c, pattern.empty() ? c : pattern.front()};
+  Check(pair == s.find(both), "FindPair finds the first pair");
+  Check(CountByte(s, c) == static_cast<std::size_t>(std::count(s.begin(), s.end(), c)),
+        "CountByte counts every c");
+  const std::size_t lone = FindCrWithoutLf(s, 0);
+  std::size_t expectedLone = std::string_view::npos;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r' && (i + 1 == s.size() || s[i + 1] != '\n')) {
+      expectedLone = i;
+      break;
+    }
+  }
+  Check(lone == expectedLone, "FindCrWithoutLf finds the first CR without an LF");
   (void)ReplaceFileExt(s, pattern, index & 3);
   (void)ExtractExt(s);
   (void)CeilDiv(index * 1000003, count);

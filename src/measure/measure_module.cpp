@@ -6,8 +6,8 @@
 
 #include "measure/text_width.hpp"
 
-extern "C" __attribute__((visibility("default"))) int kestro_measure_label_width(
-    const char* text, std::size_t size) {
+extern "C" __attribute__((visibility("default"))) int kestro_measure_label_width(const char* text,
+                                                                                 std::size_t size) {
   static const kestro::TextWidthMeasure measure = kestro::MakeTextWidthMeasure();
   return measure(std::string_view(text, size));
 }

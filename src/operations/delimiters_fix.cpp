@@ -78,7 +78,8 @@ class LineFixer {
     for (int b = 0; b < 256; ++b) {
       const auto next = static_cast<char>(b);
       const bool stopsSpace = stops.Contains(next);
-      const bool blocksSpace = useExclude_ ? exclusions_.Contains(next) : delimiters_.Contains(next);
+      const bool blocksSpace =
+          useExclude_ ? exclusions_.Contains(next) : delimiters_.Contains(next);
       if (mode_ != FixMode::kDeleteBefore && !stopsSpace && !blocksSpace) {
         for (const char delimiter : delimiters) pairs.Add(delimiter, next);
       }

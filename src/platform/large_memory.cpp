@@ -13,7 +13,9 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kMapFrom = std::size_t{4} << 20;  // smaller blocks come from the heap
 
-std::size_t RoundUp(std::size_t n, std::size_t unit) { return (n + unit - 1) / unit * unit; }
+std::size_t RoundUp(std::size_t n, std::size_t unit) {
+  return (n + unit - 1) / unit * unit;
+}
 
 // A mapping of `length` bytes (a multiple of kHugePage) that starts on a huge page
 // boundary, with huge pages asked for.
@@ -36,19 +38,26 @@ void* MapHugePageAligned(std::size_t length) {
 
 class LargeMemoryResource final : public std::pmr::memory_resource {
  private:
+  // Each block goes back the way it came: a mapping, or the heap with or without an
+  // alignment of its own.
   void* do_allocate(std::size_t bytes, std::size_t alignment) override {
-    if (bytes < kMapFrom || alignment > kHugePage) {
-      return ::operator new(bytes, std::align_val_t(alignment));
-    }
-    return MapHugePageAligned(RoundUp(bytes, kHugePage));
+    if (IsMapped(bytes, alignment)) return MapHugePageAligned(RoundUp(bytes, kHugePage));
+    if (alignment <= __STDCPP_DEFAULT_NEW_ALIGNMENT__) return ::operator new(bytes);
+    return ::operator new(bytes, std::align_val_t(alignment));
   }
 
   void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override {
-    if (bytes < kMapFrom || alignment > kHugePage) {
-      ::operator delete(p, bytes, std::align_val_t(alignment));
-      return;
+    if (IsMapped(bytes, alignment)) {
+      ::munmap(p, RoundUp(bytes, kHugePage));
+    } else if (alignment <= __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+      ::operator delete(p);
+    } else {
+      ::operator delete(p, std::align_val_t(alignment));
     }
-    ::munmap(p, RoundUp(bytes, kHugePage));
+  }
+
+  static bool IsMapped(std::size_t bytes, std::size_t alignment) {
+    return bytes >= kMapFrom && alignment <= kHugePage;
   }
 
   [[nodiscard]] bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {

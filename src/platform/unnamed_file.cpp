@@ -51,7 +51,9 @@ UnnamedFile::~UnnamedFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void UnnamedFile::Write(std::string_view bytes) { WriteAll(fd_, bytes, label_); }
+void UnnamedFile::Write(std::string_view bytes) {
+  WriteAll(fd_, bytes, label_);
+}
 
 void UnnamedFile::NameAs(const std::string& path, std::string_view tail) {
   Write(tail);

@@ -9,7 +9,8 @@
 namespace kestro {
 
 void BytePairSet::AddFirst(char first) {
-  for (int b = 0; b < 256; ++b) Add(first, static_cast<char>(b));
+  for (int b = 0; b < 256; ++b)
+    Add(first, static_cast<char>(b));
 }
 
 void BytePairSet::AddLoneCarriageReturns() {
@@ -21,7 +22,8 @@ void BytePairSet::AddLoneCarriageReturns() {
 bool BytePairSet::AnyIn(std::string_view line) const {
   if (line.empty()) return (Bit(kLineStart, kLineEnd) & 1u) != 0;
   std::uint64_t found = Bit(kLineStart, line.front()) | Bit(line.back(), kLineEnd);
-  for (std::size_t i = 0; i + 1 < line.size(); ++i) found |= BitAt(line.data() + i);
+  for (std::size_t i = 0; i + 1 < line.size(); ++i)
+    found |= BitAt(line.data() + i);
   return (found & 1u) != 0;
 }
 
@@ -33,7 +35,8 @@ BytePairFinder::BytePairFinder(const BytePairSet& pairs) : pairs_(pairs) {
   // The bytes that start a pair: the words of one second byte hold the bits of all 256
   // first bytes, so or-ing them over every second byte gives those bytes.
   std::array<std::uint64_t, 4> starts{};
-  for (std::size_t word = 0; word < pairs.bits_.size(); ++word) starts[word % 4] |= pairs.bits_[word];
+  for (std::size_t word = 0; word < pairs.bits_.size(); ++word)
+    starts[word % 4] |= pairs.bits_[word];
   stepwise_ = true;
   for (int a = 0; a < 256 && stepwise_; ++a) {
     const auto first = static_cast<char>(a);
@@ -64,7 +67,8 @@ std::size_t BytePairFinder::FindIn(std::string_view text) const {
   if (stepwise_) {
     __m128i leads[16];
     __m128i afterSpace[16];
-    for (int k = 0; k < leadCount_; ++k) leads[k] = _mm_set1_epi8(leads_[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < leadCount_; ++k)
+      leads[k] = _mm_set1_epi8(leads_[static_cast<std::size_t>(k)]);
     for (int k = 0; k < afterSpaceCount_; ++k) {
       afterSpace[k] = _mm_set1_epi8(afterSpace_[static_cast<std::size_t>(k)]);
     }
@@ -75,7 +79,8 @@ std::size_t BytePairFinder::FindIn(std::string_view text) const {
       const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
       const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1));
       __m128i led = _mm_setzero_si128();
-      for (int k = 0; k < leadCount_; ++k) led = _mm_or_si128(led, _mm_cmpeq_epi8(here, leads[k]));
+      for (int k = 0; k < leadCount_; ++k)
+        led = _mm_or_si128(led, _mm_cmpeq_epi8(here, leads[k]));
       __m128i spaced = _mm_setzero_si128();
       for (int k = 0; k < afterSpaceCount_; ++k) {
         spaced = _mm_or_si128(spaced, _mm_cmpeq_epi8(next, afterSpace[k]));
@@ -102,7 +107,8 @@ std::size_t BytePairFinder::FindBytewise(std::string_view text, std::size_t from
   for (std::size_t start = from; start < pairs; start += kStretch) {
     const std::size_t end = std::min(pairs, start + kStretch);
     std::uint64_t found = 0;
-    for (std::size_t i = start; i < end; ++i) found |= pairs_.BitAt(text.data() + i);
+    for (std::size_t i = start; i < end; ++i)
+      found |= pairs_.BitAt(text.data() + i);
     if ((found & 1u) == 0) continue;
     for (std::size_t i = start; i < end; ++i) {
       if ((pairs_.BitAt(text.data() + i) & 1u) != 0) return i;

@@ -4,8 +4,8 @@
 
 #include <array>
 #include <bit>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace kestro {
@@ -49,7 +49,8 @@ class BytePairSet {
   [[nodiscard]] std::uint64_t BitAt(const char* p) const {
     std::uint16_t word;
     std::memcpy(&word, p, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) word = static_cast<std::uint16_t>((word >> 8) | (word << 8));
+    if constexpr (std::endian::native == std::endian::big)
+      word = static_cast<std::uint16_t>((word >> 8) | (word << 8));
     return bits_[word >> 6] >> (word & 63u);
   }
   [[nodiscard]] std::uint64_t Bit(char first, char second) const {
@@ -60,11 +61,11 @@ class BytePairSet {
   std::array<std::uint64_t, 1024> bits_{};
 };
 
-// Finds the pairs of a set in text that starts a line. Sets whose pairs start with a space
-// or with one of at most 16 other bytes, the ones with a space ending in one of at most 16
-// bytes, are searched 16 bytes a step, the set looked up only where a pair may start (a
-// CR before anything but an LF, of every line end, is compared as such); other sets a
-// byte at a time.
+// Finds the pairs of a set in text that starts a line. When the pairs start with a space
+// or with one of at most 16 other bytes, and those with a space end in one of at most 16
+// bytes, it goes 16 bytes a step and looks the set up only where a pair may start (the CRs
+// without an LF after them, which every search for line ends holds, are compared as such);
+// other sets it searches a byte at a time.
 class BytePairFinder {
  public:
   explicit BytePairFinder(const BytePairSet& pairs);
@@ -78,8 +79,8 @@ class BytePairFinder {
   [[nodiscard]] std::size_t FindBytewise(std::string_view text, std::size_t from) const;
 
   BytePairSet pairs_;
-  std::array<char, 16> leads_{};        // first bytes of pairs, the space aside
-  std::array<char, 16> afterSpace_{};   // second bytes of pairs that start with a space
+  std::array<char, 16> leads_{};       // first bytes of pairs, the space aside
+  std::array<char, 16> afterSpace_{};  // second bytes of pairs that start with a space
   int leadCount_ = 0;
   int afterSpaceCount_ = 0;
   bool loneCarriageReturns_ = false;  // a CR with anything but LF after it, compared as such

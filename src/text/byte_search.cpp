@@ -17,7 +17,8 @@ std::size_t FindPair(std::string_view s, char first, char second) {
   };
   if (size >= 17) {
     for (; i + 17 <= size; i += 16) {
-      if (const unsigned found = pairsAt(i)) return i + static_cast<std::size_t>(__builtin_ctz(found));
+      if (const unsigned found = pairsAt(i))
+        return i + static_cast<std::size_t>(__builtin_ctz(found));
     }
     // The last pairs in one more step that overlaps the one before: no byte-by-byte tail,
     // which short lines would otherwise mostly be.
@@ -54,7 +55,8 @@ std::size_t CountByte(std::string_view s, char c) {
              static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
   }
 #endif
-  for (; i < size; ++i) count += data[i] == c ? 1 : 0;
+  for (; i < size; ++i)
+    count += data[i] == c ? 1 : 0;
   return count;
 }
 

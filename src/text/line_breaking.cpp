@@ -175,7 +175,9 @@ std::int64_t LinesNeeded(std::int64_t length, int lineLength) {
   return std::max<std::int64_t>(1, (length + lineLength - 1) / lineLength);
 }
 
-int Length(std::string_view s) { return static_cast<int>(std::min<std::size_t>(s.size(), INT32_MAX)); }
+int Length(std::string_view s) {
+  return static_cast<int>(std::min<std::size_t>(s.size(), INT32_MAX));
+}
 
 // The steps of the equal cut, sharing its arguments and its list.
 class EqualCut {

@@ -150,7 +150,9 @@ bool CountLetterCases(std::string_view s, LetterCounts& counts) {
     tally[4] += IsCyrillicSmall(c) ? 1 : 0;
   }
   tally[0] = s.size() - tally[1] - tally[2] - tally[3] - tally[4];
-  const auto count = [&](int k) { return static_cast<int>(std::min<std::size_t>(tally[k], INT_MAX)); };
+  const auto count = [&](int k) {
+    return static_cast<int>(std::min<std::size_t>(tally[k], INT_MAX));
+  };
   counts = {count(0), count(1), count(2), count(3), count(4)};
   return counts.upperLatin > counts.lowerLatin || counts.upperCyrillic > counts.lowerCyrillic;
 }

@@ -33,12 +33,14 @@ TEST(BytePairFinderTest, FindsTheFirstPairWhereverItFalls) {
     pairs.Add(' ', '.');
     pairs.AddLoneCarriageReturns();
     if (manyLeads) {
-      for (char c = 'A'; c <= 'T'; ++c) pairs.Add(c, '#');  // too many leads to compare
+      for (char c = 'A'; c <= 'T'; ++c)
+        pairs.Add(c, '#');  // too many leads to compare
     }
     const BytePairFinder finder(pairs);
     for (std::size_t at = 0; at < 200; ++at) {
       std::string text(201, 'a');
-      for (std::size_t i = 0; i < text.size(); i += 3) text[i] = 'x';  // x alone is no pair
+      for (std::size_t i = 0; i < text.size(); i += 3)
+        text[i] = 'x';  // x alone is no pair
       text[at] = 'x';
       text[at + 1] = 'y';
       EXPECT_EQ(finder.FindIn(text), at) << manyLeads;
@@ -46,7 +48,8 @@ TEST(BytePairFinderTest, FindsTheFirstPairWhereverItFalls) {
       text[at + 1] = '.';
       EXPECT_EQ(finder.FindIn(text), at) << manyLeads;
     }
-    EXPECT_EQ(finder.FindIn(std::string(300, 'a') + "x"), kNone);  // the last byte pairs with nothing
+    EXPECT_EQ(finder.FindIn(std::string(300, 'a') + "x"),
+              kNone);  // the last byte pairs with nothing
     EXPECT_EQ(finder.FindIn("ab\r\ncd\rx"), 6u);
     EXPECT_EQ(finder.FindIn("ab\r\ncd\r"), kNone);
     EXPECT_EQ(finder.FindIn(std::string(40, ' ') + "a ."), 41u);

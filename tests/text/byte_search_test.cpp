@@ -28,7 +28,8 @@ TEST(ByteSearchTest, FindPairAtEveryPlace) {
   for (std::size_t size = 0; size <= 40; ++size) {
     const std::string text(size, ' ');
     std::string spaced = text;
-    for (std::size_t i = 0; i < size; i += 2) spaced[i] = 'a';  // no two spaces in a row
+    for (std::size_t i = 0; i < size; i += 2)
+      spaced[i] = 'a';  // no two spaces in a row
     EXPECT_EQ(FindPair(spaced, ' ', ' '), kNone) << size;
     for (std::size_t at = 0; at + 1 < size; ++at) {
       std::string marked = spaced;
@@ -65,7 +66,7 @@ TEST(ByteSearchTest, FindCrWithoutLf) {
       {"", 0, kNone},
       {"ab\r\ncd\r\n", 0, kNone},
       {"ab\r\ncd\rx", 0, 6},
-      {"ab\r", 0, 2},                              // a CR at the very end
+      {"ab\r", 0, 2},  // a CR at the very end
       {"\r\r\n", 0, 0},
       {"\r\r\n", 1, kNone},
       {a15 + "\r\n" + a15 + "\r\n" + a15, 0, kNone},  // CR LF across the steps

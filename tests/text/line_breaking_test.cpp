@@ -182,7 +182,8 @@ TEST(LineBreakingPropertyTest, EveryCutKeepsEveryWord) {
         }
         ASSERT_EQ(got, words) << "CutLine " << width << " '" << line << "'";
         if (simple && width >= 1) {
-          ASSERT_EQ(JoinLines({plain.begin(), plain.end()}, " "), line) << width << " '" << line << "'";
+          ASSERT_EQ(JoinLines({plain.begin(), plain.end()}, " "), line)
+              << width << " '" << line << "'";
         }
       }
     }
