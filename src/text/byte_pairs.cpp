@@ -48,6 +48,26 @@ BytePairFinder::BytePairFinder(const BytePairSet& pairs) : pairs_(pairs) {
       leads_[static_cast<std::size_t>(leadCount_++)] = first;
     }
   }
+  // When every lead pairs with the same bytes and few are left out, a lead before one of
+  // those is no place to look at.
+  if (stepwise_ && leadCount_ > 0) {
+    notAfterLeadsCount_ = 0;
+    for (int b = 0; b < 256 && notAfterLeadsCount_ >= 0; ++b) {
+      const auto second = static_cast<char>(b);
+      const bool paired = pairs.Contains(leads_[0], second);
+      for (int k = 1; k < leadCount_; ++k) {
+        if (pairs.Contains(leads_[static_cast<std::size_t>(k)], second) != paired) {
+          notAfterLeadsCount_ = -1;
+        }
+      }
+      if (paired || notAfterLeadsCount_ < 0) continue;
+      if (notAfterLeadsCount_ == static_cast<int>(notAfterLeads_.size())) {
+        notAfterLeadsCount_ = -1;
+      } else {
+        notAfterLeads_[static_cast<std::size_t>(notAfterLeadsCount_++)] = second;
+      }
+    }
+  }
   for (int b = 0; b < 256 && stepwise_; ++b) {
     const auto second = static_cast<char>(b);
     if (!pairs.Contains(' ', second)) continue;
@@ -67,8 +87,12 @@ std::size_t BytePairFinder::FindIn(std::string_view text) const {
   if (stepwise_) {
     __m128i leads[16];
     __m128i afterSpace[16];
+    __m128i notAfterLeads[16];
     for (int k = 0; k < leadCount_; ++k)
       leads[k] = _mm_set1_epi8(leads_[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < notAfterLeadsCount_; ++k) {
+      notAfterLeads[k] = _mm_set1_epi8(notAfterLeads_[static_cast<std::size_t>(k)]);
+    }
     for (int k = 0; k < afterSpaceCount_; ++k) {
       afterSpace[k] = _mm_set1_epi8(afterSpace_[static_cast<std::size_t>(k)]);
     }
@@ -81,6 +105,9 @@ std::size_t BytePairFinder::FindIn(std::string_view text) const {
       __m128i led = _mm_setzero_si128();
       for (int k = 0; k < leadCount_; ++k)
         led = _mm_or_si128(led, _mm_cmpeq_epi8(here, leads[k]));
+      for (int k = 0; k < notAfterLeadsCount_; ++k) {
+        led = _mm_andnot_si128(_mm_cmpeq_epi8(next, notAfterLeads[k]), led);
+      }
       __m128i spaced = _mm_setzero_si128();
       for (int k = 0; k < afterSpaceCount_; ++k) {
         spaced = _mm_or_si128(spaced, _mm_cmpeq_epi8(next, afterSpace[k]));

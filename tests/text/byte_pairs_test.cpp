@@ -54,6 +54,22 @@ TEST(BytePairFinderTest, FindsTheFirstPairWhereverItFalls) {
     EXPECT_EQ(finder.FindIn("ab\r\ncd\r"), kNone);
     EXPECT_EQ(finder.FindIn(std::string(40, ' ') + "a ."), 41u);
   }
+  // Leads that pair alike with all but a few bytes: places before those few are passed
+  // over early, the others still found.
+  BytePairSet delimiters;
+  for (const char lead : {'!', '?'}) {
+    for (int b = 0; b < 256; ++b) {
+      if (b < 'a' || b > 'e') delimiters.Add(lead, static_cast<char>(b));
+    }
+  }
+  const BytePairFinder alike(delimiters);
+  for (std::size_t at = 0; at < 100; ++at) {
+    std::string text(101, 'b');
+    for (std::size_t i = 0; i + 1 < at; i += 4) text[i] = '!';  // "!b" is no pair
+    text[at] = '?';
+    text[at + 1] = 'z';
+    EXPECT_EQ(alike.FindIn(text), at);
+  }
   BytePairSet starts;
   starts.Add(BytePairSet::kLineStart, ' ');
   const BytePairFinder finder(starts);
