@@ -13,6 +13,7 @@ constexpr std::array<std::string_view, 4> kOpeningTags = {"<b>", "<i>", "{y:b}",
 bool BeginsWithAfterOptionalTag(std::string_view line, char first) {
   if (line.empty()) return false;
   if (line.front() == first) return true;
+  if (line.front() != '<' && line.front() != '{') return false;  // no tag opens the line
   for (const std::string_view tag : kOpeningTags) {
     if (line.size() > tag.size() && line[tag.size()] == first && StartsWithNoCase(line, tag)) {
       return true;
