@@ -101,8 +101,15 @@ class BlockConverter {
  private:
   void ConvertText(std::string_view text, bool lineEnds) {
     if (code_ == kWin1251ToUtf8) {
-      Win1251TextToUtf8Into(text, converted_);
-    } else if (code_ == kUtf8ToWin1251) {
+      // The buffer stays at its largest, so it is never cleared again for the next block.
+      if (converted_.size() < Win1251ToUtf8Room(text.size())) {
+        converted_.resize(Win1251ToUtf8Room(text.size()));
+      }
+      const char* end = Win1251TextToUtf8To(text, converted_.data());
+      writer_.WriteRaw({converted_.data(), static_cast<std::size_t>(end - converted_.data())});
+      return;
+    }
+    if (code_ == kUtf8ToWin1251) {
       // The start of a sequence the last block cut off goes before the text.
       if (!carried_.empty()) {
         carried_.append(text);

@@ -1,6 +1,7 @@
 #include "encoding/utf8.hpp"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -140,37 +141,41 @@ namespace {
 
 // Windows-1251 to UTF-8 as little-endian words of up to three bytes (ASCII included), for a
 // conversion loop without branches: write a whole word, move on by its length.
-struct PackedUtf8 {
-  std::array<std::uint32_t, 256> word{};
-  std::array<unsigned char, 256> length{};
-};
-
-constexpr PackedUtf8 MakePackedWin1251() {
-  PackedUtf8 packed;
+// Each byte's UTF-8 in the low three bytes of a word (the first byte lowest), its length
+// in the high byte: one load a byte.
+constexpr std::array<std::uint32_t, 256> MakePackedWin1251() {
+  std::array<std::uint32_t, 256> packed{};
   const Utf8Table table = MakeWin1251ToUtf8Table();
   for (int b = 0; b < 256; ++b) {
     const Utf8Bytes entry = b < 0x80 ? EncodeUtf8(b) : table[b];
-    packed.length[b] = b == 0 ? 1 : entry.length;  // 0x00 is copied like any byte below 0x80
+    std::uint32_t word = 0;
     for (int i = entry.length - 1; i >= 0; --i) {
-      packed.word[b] = packed.word[b] << 8 | static_cast<unsigned char>(entry.bytes[i]);
+      word = word << 8 | static_cast<unsigned char>(entry.bytes[i]);
     }
+    const std::uint32_t length = b == 0 ? 1 : entry.length;  // 0x00 is copied like any byte
+    packed[b] = length << 24 | word;
   }
   return packed;
 }
-constexpr PackedUtf8 kPackedWin1251 = MakePackedWin1251();
+constexpr std::array<std::uint32_t, 256> kPackedWin1251 = MakePackedWin1251();
 
 }  // namespace
 
-void Win1251TextToUtf8Into(std::string_view s, std::string& out) {
-  out.resize(3 * s.size() + sizeof(std::uint32_t));
-  char* write = out.data();
+char* Win1251TextToUtf8To(std::string_view s, char* out) {
+  char* write = out;
   for (const char c : s) {
-    const auto b = static_cast<unsigned char>(c);
-    const std::uint32_t word = kPackedWin1251.word[b];
-    std::memcpy(write, &word, sizeof word);  // little-endian: the first byte goes first
-    write += kPackedWin1251.length[b];
+    std::uint32_t word = kPackedWin1251[static_cast<unsigned char>(c)];
+    const std::uint32_t length = word >> 24;
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
+    std::memcpy(write, &word, sizeof word);  // the next character goes over the fourth byte
+    write += length;
   }
-  out.resize(static_cast<std::size_t>(write - out.data()));
+  return write;
+}
+
+void Win1251TextToUtf8Into(std::string_view s, std::string& out) {
+  out.resize(Win1251ToUtf8Room(s.size()));
+  out.resize(static_cast<std::size_t>(Win1251TextToUtf8To(s, out.data()) - out.data()));
 }
 
 int Win1251ToCodePoint(unsigned char byte) { return CodePointOf(byte); }

@@ -63,6 +63,12 @@ void Utf8ToByteTextInto(std::string_view s, CodePointMap map, std::string& out);
 void Utf8TextToWin1251Into(std::string_view s, std::string& out);
 void Win1251TextToUtf8Into(std::string_view s, std::string& out);
 
+// Room that Win1251TextToUtf8To needs for `size` bytes: three a byte, and one word more.
+[[nodiscard]] constexpr std::size_t Win1251ToUtf8Room(std::size_t size) { return 3 * size + 4; }
+// Writes the UTF-8 of `s` from `out`, which has Win1251ToUtf8Room(s.size()) bytes; returns
+// where it ends. For callers that keep one buffer at its largest.
+char* Win1251TextToUtf8To(std::string_view s, char* out);
+
 // Well-formed UTF-8 whose every character Windows-1251 has, as Windows-1251 bytes;
 // nullopt for anything else (malformed or overlong sequences, missing characters).
 [[nodiscard]] std::optional<std::string> Utf8ToWin1251Exact(std::string_view utf8);
