@@ -57,7 +57,8 @@ void UnnamedFile::Write(std::string_view bytes) {
 
 void UnnamedFile::NameAs(const std::string& path, std::string_view tail) {
   Write(tail);
-  if (inFolder_) {
+  // A write-protected file there is written over as a file is, or refused, never replaced.
+  if (inFolder_ && !IsWriteProtected(path)) {
     // A link under a passing name, then a rename over `path`: a file there is replaced in
     // one step, never left half written.
     const std::string self = "/proc/self/fd/" + std::to_string(fd_);

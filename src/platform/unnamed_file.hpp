@@ -20,7 +20,9 @@ class UnnamedFile {
 
   void Write(std::string_view bytes);
   // Gives the file the name `path`, replacing a file there in one step, after appending
-  // `tail`. The file is closed then; nothing is written at `path` unless all went well.
+  // `tail`; a write-protected file there is written over like any file written anew (so
+  // refused unless the user may write it). The file is closed then; nothing is written at
+  // `path` unless all went well.
   void NameAs(const std::string& path, std::string_view tail);
 
  private:

@@ -1,6 +1,7 @@
 #include "operations/log_list.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <iterator>
@@ -51,6 +52,26 @@ TEST(LogListTest, SpilledEntriesSaveTheSame) {
               1)
         << inLogFolder;
   }
+}
+
+// A write-protected earlier log is written over as any file, not replaced behind its
+// protection: it keeps its permissions (and, for a user who may not write it, the save
+// fails).
+TEST(LogListTest, WriteProtectedLogIsNotReplacedByName) {
+  TempFolder folder;
+  const std::string path = folder / "film.log";
+  WriteFile(path, "old");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  LogList log(folder.path(), /*memoryLimit=*/4);
+  log.Add("a long entry");
+  if (::geteuid() == 0) {
+    log.SaveTo(path);
+    EXPECT_EQ(ReadFile(path), "a long entry\r\n");
+  } else {
+    EXPECT_THROW(log.SaveTo(path), FileError);
+    EXPECT_EQ(ReadFile(path), "old");
+  }
+  EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms::owner_read);
 }
 
 // A log that cannot be saved leaves nothing behind, spilled or not.
