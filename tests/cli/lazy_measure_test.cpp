@@ -12,10 +12,7 @@
 namespace kestro::cli {
 namespace {
 
-using testing::Exists;
-using testing::ReadFile;
-using testing::TempFolder;
-using testing::WriteFile;
+using namespace testing;  // the test support
 
 // Runs `program` test-length on `input` with the pixel check at 50; its exit status.
 int TestPixelWidths(const std::string& program, const std::string& input) {

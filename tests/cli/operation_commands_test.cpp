@@ -10,13 +10,9 @@
 namespace kestro::cli {
 namespace {
 
-using testing::Exists;
-using testing::ReadFile;
-using testing::TempFolder;
-using testing::WriteFile;
+using namespace testing;  // the test support
 
 using Result = testing::CliResult;
-using testing::RunCli;
 
 TEST(OperationCommandsTest, FixDelimitersWritesOutputLogAndStatus) {
   TempFolder folder;

@@ -14,12 +14,7 @@ namespace kestro {
 namespace {
 
 using namespace std::string_literals;
-using testing::Exists;
-using testing::ReadFile;
-using testing::RecordingHost;
-using testing::TempFolder;
-using testing::WriteFile;
-using Events = std::vector<std::string>;
+using namespace testing;  // the test support
 
 class FileConversionTest : public ::testing::Test {
  protected:
@@ -29,21 +24,21 @@ class FileConversionTest : public ::testing::Test {
     WriteFile(own / "in.txt", bytes);
     outcome = ConvertFileCodePage(own / "in.txt", own / "in.out", code, host);
     EXPECT_EQ(ReadFile(own / "in.txt"), bytes);  // the input never changes
-    return Exists(own / "in.out") ? ReadFile(own / "in.out") : "<none>";
+    return ReadOrNone(own / "in.out");
   }
 
   std::string Unix(std::string_view bytes, std::string_view name = "in.txt") {
     TempFolder own;
     WriteFile(own / name, bytes);
     outcome = RunUnixToDos(own / name, own / "in.out", host);
-    return Exists(own / "in.out") ? ReadFile(own / "in.out") : "<none>";
+    return ReadOrNone(own / "in.out");
   }
 
   std::string Html(std::string_view bytes, std::string_view name = "page.html") {
     TempFolder own;
     WriteFile(own / name, bytes);
     outcome = HtmlSpaceFix(own / name, own / "page.out", true, host);
-    return Exists(own / "page.out") ? ReadFile(own / "page.out") : "<none>";
+    return ReadOrNone(own / "page.out");
   }
 
   RecordingHost host;

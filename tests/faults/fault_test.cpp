@@ -25,11 +25,7 @@
 namespace kestro {
 namespace {
 
-using testing::Exists;
-using testing::ReadFile;
-using testing::RecordingHost;
-using testing::TempFolder;
-using testing::WriteFile;
+using namespace testing;  // the test support
 
 // The names in `folder`, to see that nothing was left behind.
 std::vector<std::string> Names(const std::string& folder) {

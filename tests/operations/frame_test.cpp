@@ -14,13 +14,7 @@
 namespace kestro {
 namespace {
 
-using testing::Exists;
-using testing::ReadFile;
-using testing::RecordingHost;
-using testing::TempFolder;
-using testing::WriteFile;
-
-using Events = std::vector<std::string>;
+using namespace testing;  // the test support
 
 // A plain operation on the frame: copies every line and logs the numbers of the lines that
 // hold "!" (as "N = bang").

@@ -11,12 +11,7 @@
 namespace kestro {
 namespace {
 
-using testing::Exists;
-using testing::ReadFile;
-using testing::RecordingHost;
-using testing::TempFolder;
-using testing::WriteFile;
-using Events = std::vector<std::string>;
+using namespace testing;  // the test support
 
 const std::string kSummarySeparator(52, '=');
 
@@ -32,7 +27,7 @@ class LengthTestTest : public ::testing::Test {
   std::string Test(std::string_view text, bool interactive = true) {
     WriteFile(input, text);
     outcome = TextLineTest({input, "", interactive}, options, host);
-    return Exists(log) ? ReadFile(log) : "<none>";
+    return ReadOrNone(log);
   }
 
   TempFolder folder;

@@ -12,12 +12,7 @@
 namespace kestro {
 namespace {
 
-using testing::Exists;
-using testing::ReadFile;
-using testing::RecordingHost;
-using testing::TempFolder;
-using testing::WriteFile;
-using Events = std::vector<std::string>;
+using namespace testing;  // the test support
 
 class LineCutTest : public ::testing::Test {
  protected:
@@ -31,7 +26,7 @@ class LineCutTest : public ::testing::Test {
     TempFolder own;
     WriteFile(own / "in.txt", text);
     outcome = TextLineCut({own / "in.txt", own / "in.out", true}, options, host);
-    log = Exists(own / "in.log") ? ReadFile(own / "in.log") : "<none>";
+    log = ReadOrNone(own / "in.log");
     return ReadFile(own / "in.out");
   }
 

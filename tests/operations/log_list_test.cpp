@@ -13,9 +13,7 @@
 namespace kestro {
 namespace {
 
-using testing::ReadFile;
-using testing::TempFolder;
-using testing::WriteFile;
+using namespace testing;  // the test support
 
 TEST(LogListTest, SavesEntriesInOrderWithCrLf) {
   TempFolder folder;

@@ -13,12 +13,7 @@ namespace kestro {
 namespace {
 
 using namespace std::string_literals;
-using testing::Exists;
-using testing::ReadFile;
-using testing::RecordingHost;
-using testing::TempFolder;
-using testing::WriteFile;
-using Events = std::vector<std::string>;
+using namespace testing;  // the test support
 
 class CorrectionTest : public ::testing::Test {
  protected:
@@ -26,8 +21,8 @@ class CorrectionTest : public ::testing::Test {
     TempFolder own;
     WriteFile(own / "in.txt", text);
     TextCall(own, interactive);
-    log = Exists(own / "in.corr") ? ReadFile(own / "in.corr") : "<none>";
-    return Exists(own / "in.out") ? ReadFile(own / "in.out") : "<none>";
+    log = ReadOrNone(own / "in.corr");
+    return ReadOrNone(own / "in.out");
   }
   void TextCall(const TempFolder& own, bool interactive) {
     outcome = SubtitlesCorrection({own / "in.txt", own / "in.out", interactive}, options, host);

@@ -11,12 +11,7 @@
 namespace kestro {
 namespace {
 
-using testing::Exists;
-using testing::ReadFile;
-using testing::RecordingHost;
-using testing::TempFolder;
-using testing::WriteFile;
-using Events = std::vector<std::string>;
+using namespace testing;  // the test support
 
 class TextToOneLineTest : public ::testing::Test {
  protected:
@@ -24,7 +19,7 @@ class TextToOneLineTest : public ::testing::Test {
     TempFolder own;
     WriteFile(own / "in.txt", text);
     TextToOneLine({own / "in.txt", own / "in.out", true}, options, host);
-    log = Exists(own / "in.full") ? ReadFile(own / "in.full") : "<none>";
+    log = ReadOrNone(own / "in.full");
     return ReadFile(own / "in.out");
   }
 

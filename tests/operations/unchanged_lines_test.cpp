@@ -21,10 +21,7 @@
 namespace kestro {
 namespace {
 
-using testing::ReadFile;
-using testing::RecordingHost;
-using testing::TempFolder;
-using testing::WriteFile;
+using namespace testing;  // the test support
 
 // Lines mostly plain, some with what the operations change; more than one reading buffer
 // long, so runs are cut by buffer ends too.

@@ -8,8 +8,7 @@
 namespace kestro {
 namespace {
 
-using testing::TempFolder;
-using testing::WriteFile;
+using namespace testing;  // the test support
 
 TEST(MatchesMaskTest, WildcardsWithoutRegardToCase) {
   struct Case {

@@ -13,9 +13,7 @@ namespace kestro {
 namespace {
 
 using namespace std::string_literals;
-using testing::ReadFile;
-using testing::TempFolder;
-using testing::WriteFile;
+using namespace testing;  // the test support
 
 // The lines the plain loop sees: read first, test for the end afterwards.
 std::vector<std::string> ReadAllLines(const std::string& path) {

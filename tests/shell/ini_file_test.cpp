@@ -10,9 +10,7 @@
 namespace kestro {
 namespace {
 
-using testing::ReadFile;
-using testing::TempFolder;
-using testing::WriteFile;
+using namespace testing;  // the test support
 
 TEST(IniFileTest, ReadsValuesExactlyAndNamesInAnyCase) {
   const IniFile file = IniFile::FromText(

@@ -10,10 +10,7 @@
 namespace kestro {
 namespace {
 
-using testing::Exists;
-using testing::ReadFile;
-using testing::TempFolder;
-using testing::WriteFile;
+using namespace testing;  // the test support
 
 class FixedScreen : public WindowMetrics {
  public:

@@ -12,12 +12,7 @@
 namespace kestro {
 namespace {
 
-using testing::Exists;
-using testing::ReadFile;
-using testing::RecordingHost;
-using testing::TempFolder;
-using testing::WriteFile;
-using Events = std::vector<std::string>;
+using namespace testing;  // the test support
 
 class ShellCommandsTest : public ::testing::Test {
  protected:

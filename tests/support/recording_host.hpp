@@ -9,6 +9,9 @@
 
 namespace kestro::testing {
 
+// What a host recorded, or the messages among it.
+using Events = std::vector<std::string>;
+
 class RecordingHost final : public OperationHost {
  public:
   void ShowMessage(std::string_view text) override { Record("message", text); }
@@ -21,15 +24,15 @@ class RecordingHost final : public OperationHost {
   }
 
   // The messages alone, in order.
-  [[nodiscard]] std::vector<std::string> Messages() const {
-    std::vector<std::string> messages;
+  [[nodiscard]] Events Messages() const {
+    Events messages;
     for (const std::string& event : events) {
       if (event.rfind("message: ", 0) == 0) messages.push_back(event.substr(9));
     }
     return messages;
   }
 
-  std::vector<std::string> events;  // "kind: text"
+  Events events;  // "kind: text"
   int yields = 0;
 
  private:

@@ -39,4 +39,8 @@ std::string ReadFile(const std::string& path) {
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
+std::string ReadOrNone(const std::string& path) {
+  return Exists(path) ? ReadFile(path) : "<none>";
+}
+
 }  // namespace kestro::testing

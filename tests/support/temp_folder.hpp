@@ -25,5 +25,7 @@ class TempFolder {
 void WriteFile(const std::string& path, std::string_view bytes);
 [[nodiscard]] std::string ReadFile(const std::string& path);
 [[nodiscard]] bool Exists(const std::string& path);
+// The bytes of the file at `path`, or "<none>" when there is none.
+[[nodiscard]] std::string ReadOrNone(const std::string& path);
 
 }  // namespace kestro::testing

@@ -10,7 +10,7 @@
 namespace kestro {
 namespace {
 
-using testing::Cp1251;
+using namespace testing;  // the test support
 
 // The lines view the text that was cut; a copy of the list keeps its own.
 LineList Cut(int width, int breakMode, bool fromEnd, std::string_view utf8) {

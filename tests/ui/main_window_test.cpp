@@ -19,10 +19,7 @@
 namespace kestro::ui {
 namespace {
 
-using testing::Exists;
-using testing::ReadFile;
-using testing::TempFolder;
-using testing::WriteFile;
+using namespace testing;  // the test support
 
 // Answers every message box that opens with OK and keeps its text, so tests never block.
 class MessageCatcher {
