@@ -4,6 +4,7 @@
 
 #include "cli/command_line.hpp"
 #include "cli/commands.hpp"
+#include "cli/console_host.hpp"
 #include "cli/lazy_measure.hpp"
 #include "platform/file_error.hpp"
 #include "platform/file_system.hpp"
@@ -12,7 +13,7 @@
 namespace kestro::cli {
 namespace {
 
-constexpr std::string_view kProgram = "kestro-cli";
+constexpr std::string_view kProgram = kProgramName;
 constexpr std::string_view kVersion = "0.1.0";
 
 void PrintHelp(std::ostream& out) {
@@ -48,7 +49,7 @@ const Command* FindCommand(std::string_view name) {
 }
 
 int Usage(std::ostream& err, std::string_view problem) {
-  err << kProgram << ": " << problem << " (see " << kProgram << " --help)\n";
+  err << kProgram << ": " << PrintableLine(problem) << " (see " << kProgram << " --help)\n";
   return kExitUsageError;
 }
 
@@ -74,10 +75,11 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
   } catch (const UsageError& error) {
     return Usage(err, error.what());
   } catch (const FileError& error) {
-    err << kProgram << ": " << error.what() << "\n";
+    err << kProgram << ": " << PrintableLine(error.path()) << ": " << PrintableLine(error.reason())
+        << "\n";
     return kExitFileError;
   } catch (const std::exception& error) {  // out of memory and the like
-    err << kProgram << ": " << error.what() << "\n";
+    err << kProgram << ": " << PrintableLine(error.what()) << "\n";
     return kExitFileError;
   }
 }

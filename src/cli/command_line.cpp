@@ -59,11 +59,7 @@ void ApplySetting(ProcessingOptions& options, std::string_view assignment) {
 ProcessingOptions CommandOptions(const CommandLine& line, const std::string& programSettings) {
   ProcessingOptions options = ProcessingOptions::ForMissingKeys();
   if (line.settingsPath) {
-    const IniFile file = IniFile::Load(*line.settingsPath);
-    if (!file.loaded() || !FileExists(*line.settingsPath)) {
-      throw FileError(*line.settingsPath, "cannot read the settings file");
-    }
-    LoadOptions(file, options);
+    LoadOptions(IniFile::Read(*line.settingsPath), options);
   } else if (FileExists(programSettings)) {
     LoadOptions(IniFile::Load(programSettings), options);
   }

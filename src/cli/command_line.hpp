@@ -43,7 +43,8 @@ void ApplySetting(ProcessingOptions& options, std::string_view assignment);
 
 // The options of a command: those of the settings file (--settings FILE, or the program's
 // own file beside the executable when it exists; without either, the missing-key
-// defaults), then every --set. Throws FileError when --settings names an unreadable file.
+// defaults), then every --set. Throws FileError when --settings names a file that cannot be
+// read, is no regular file or is larger than 1 MiB.
 [[nodiscard]] ProcessingOptions CommandOptions(const CommandLine& line,
                                                const std::string& programSettings);
 

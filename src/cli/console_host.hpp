@@ -10,14 +10,27 @@
 
 namespace kestro::cli {
 
+inline constexpr std::string_view kProgramName = "kestro-cli";
+
+// `text` as one printable line: control bytes are written as escapes ("\n", "\x1b"), so a
+// file name cannot break a message into lines or steer the terminal.
+[[nodiscard]] std::string PrintableLine(std::string_view text);
+
 class ConsoleHost final : public OperationHost {
  public:
   explicit ConsoleHost(std::ostream& messages) : messages_(messages) {}
 
   // One line holding exactly the message text.
   void ShowMessage(std::string_view text) override {
-    messages_ << text << '\n' << std::flush;
+    messages_ << PrintableLine(text) << '\n' << std::flush;
     ++shown_;
+  }
+  // "kestro-cli: PATH: REASON", one line.
+  void Notice(std::string_view path, std::string_view reason) override {
+    messages_ << kProgramName << ": " << PrintableLine(path) << ": " << PrintableLine(reason)
+              << '\n'
+              << std::flush;
+    ++noticed_;
   }
   void SetBusy(bool) override {}
   void Yield(std::uint64_t, std::uint64_t) override {}
@@ -32,10 +45,13 @@ class ConsoleHost final : public OperationHost {
   [[nodiscard]] const std::optional<std::string>& status() const { return status_; }
   // How many messages were shown.
   [[nodiscard]] int shown() const { return shown_; }
+  // How many stops or passed-over files were told.
+  [[nodiscard]] int noticed() const { return noticed_; }
 
  private:
   std::ostream& messages_;
   int shown_ = 0;
+  int noticed_ = 0;
   std::optional<std::string> status_;
 };
 

@@ -60,7 +60,9 @@ int RunAsWindowCommand(ShellCommand command, const CommandLine& line, CommandStr
   ConsoleHost host(streams.err);
   RunShellCommand(command, state, host);
   if (host.status()) streams.out << *host.status() << '\n';
-  return host.shown() > 0 && !state.directoryMode ? kExitStoppedEarly : kExitCompleted;
+  // A message, or a notice of a stop or of a file passed over, means part of the work
+  // was not done.
+  return host.shown() > 0 || host.noticed() > 0 ? kExitStoppedEarly : kExitCompleted;
 }
 
 int RenameOutCommand(const CommandLine& line, CommandStreams streams) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "encoding/utf8.hpp"
-#include "platform/file_system.hpp"
+#include "platform/path_guards.hpp"
 #include "platform/text_file.hpp"
 #include "text/byte_search.hpp"
 #include "text/strings.hpp"
@@ -13,32 +13,14 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// Writes `output` through `write`; a file error removes what was written and goes on up.
+// Writes `output` through `write`, which returns whether the file is to be kept. The output
+// appears only when complete and kept; a file error leaves nothing and goes on up.
 template <typename Write>
-void WriteNewFile(const std::string& output, Write&& write) {
+bool WriteNewFile(const std::string& output, Write&& write) {
   TextFileWriter writer(output, TextFileWriter::Mode::kCreateNew);
-  try {
-    write(writer);
-    writer.Close();
-  } catch (...) {
-    RemoveFile(output);
-    throw;
-  }
-}
-
-// The guards the conversion commands share: an empty output path and a missing input end
-// without a word, an existing output with its message.
-bool OutputMayBeWritten(const std::string& output, bool interactive, OperationHost& host) {
-  if (output.empty()) return false;
-  if (FileExists(output)) {
-    if (interactive) host.ShowMessage(kOutputFileExistMessage);
-    return false;
-  }
-  return true;
-}
-
-bool InputMayBeRead(const std::string& input, const std::string& output) {
-  return output != input && input.find('*') == std::string::npos && FileExists(input);
+  const bool keep = write(writer);
+  if (keep) writer.Close();
+  return keep;
 }
 
 // How many bytes at the end of `s` begin a UTF-8 sequence that the next bytes may complete.
@@ -137,7 +119,8 @@ class BlockConverter {
 
 OperationOutcome ConvertFileCodePage(const std::string& input, const std::string& output,
                                      ConversionType code, OperationHost& host) {
-  if (!OutputMayBeWritten(output, /*interactive=*/true, host) || !FileExists(input)) {
+  if (!OutputPathIsFree(output, input, /*interactive=*/true, host) ||
+      !InputFileExists(input, host)) {
     return OperationOutcome::kStoppedAtGuard;
   }
   TextFileReader reader(input);
@@ -149,6 +132,7 @@ OperationOutcome ConvertFileCodePage(const std::string& input, const std::string
       converter.Convert(block);
     }
     converter.Finish();
+    return true;
   });
   return OperationOutcome::kCompleted;
 }
@@ -156,7 +140,7 @@ OperationOutcome ConvertFileCodePage(const std::string& input, const std::string
 bool UnixToDos(const std::string& input, const std::string& output) {
   TextFileReader reader(input);
   bool afterLf = false;
-  WriteNewFile(output, [&](TextFileWriter& writer) {
+  return WriteNewFile(output, [&](TextFileWriter& writer) {
     std::string pending;  // the current line so far, when it spans chunks
     for (std::string_view chunk = reader.ReadChunk(); !chunk.empty(); chunk = reader.ReadChunk()) {
       while (!chunk.empty()) {
@@ -168,8 +152,7 @@ bool UnixToDos(const std::string& input, const std::string& output) {
         const std::size_t lf = chunk.find('\n');
         const std::string_view segment = chunk.substr(0, lf);
         if (segment.find('\r') != std::string_view::npos) {
-          afterLf = false;  // a CR after text: not in Unix form; reading stops here
-          return;
+          return false;  // a CR after text: not in Unix form; reading stops here
         }
         if (lf == std::string_view::npos) {
           pending.append(segment);
@@ -183,14 +166,14 @@ bool UnixToDos(const std::string& input, const std::string& output) {
         chunk.remove_prefix(lf + 1);
       }
     }
+    return afterLf;
   });
-  return afterLf;
 }
 
 OperationOutcome RunUnixToDos(const std::string& input, const std::string& output,
                               OperationHost& host) {
-  if (!OutputMayBeWritten(output, /*interactive=*/true, host) ||
-      !InputMayBeRead(input, output)) {
+  if (!OutputPathIsFree(output, input, /*interactive=*/true, host) ||
+      !InputPathIsUsable(input, &output, host)) {
     return OperationOutcome::kStoppedAtGuard;
   }
   const std::string extension = ExtractExt(input);
@@ -202,7 +185,7 @@ OperationOutcome RunUnixToDos(const std::string& input, const std::string& outpu
   }
   if (!UnixToDos(input, output)) {
     host.ShowMessage(kNoUnixFileMessage);
-    RemoveFile(output);
+    return OperationOutcome::kNothingWritten;
   }
   return OperationOutcome::kCompleted;
 }
@@ -221,13 +204,15 @@ bool AppendSpaceToLines(const std::string& input, const std::string& output) {
         writer.WriteLine(line);
       }
     }
+    return appended;
   });
   return appended;
 }
 
 OperationOutcome HtmlSpaceFix(const std::string& input, const std::string& output,
                               bool interactive, OperationHost& host) {
-  if (!OutputMayBeWritten(output, interactive, host) || !InputMayBeRead(input, output)) {
+  if (!OutputPathIsFree(output, input, interactive, host) ||
+      !InputPathIsUsable(input, &output, host)) {
     return OperationOutcome::kStoppedAtGuard;
   }
   const std::string extension = ExtractExt(input);
@@ -240,7 +225,7 @@ OperationOutcome HtmlSpaceFix(const std::string& input, const std::string& outpu
   }
   if (!AppendSpaceToLines(input, output)) {
     if (interactive) host.ShowMessage(kHtmlNotEditedMessage);
-    RemoveFile(output);
+    return OperationOutcome::kNothingWritten;
   }
   return OperationOutcome::kCompleted;
 }

@@ -22,20 +22,21 @@ OperationOutcome ConvertFileCodePage(const std::string& input, const std::string
 
 // Writes each LF-ended line of `input` with CR LF instead. True when the input was in Unix
 // form: it ends with an LF and every CR in it directly follows an LF or such a CR (those CRs
-// are dropped). Reading stops at the first other CR; text after the last LF is not written.
+// are dropped); text after the last LF is not written. Otherwise no output appears.
 bool UnixToDos(const std::string& input, const std::string& output);
 
-// The "Unix to DOS" command: its guards, the "txt" test, UnixToDos, and the output removed
-// with "This is No Unix-formatted file!" when the input was not in Unix form.
+// The "Unix to DOS" command: its guards, the "txt" test and UnixToDos; "This is No
+// Unix-formatted file!" and kNothingWritten when the input was not in Unix form.
 OperationOutcome RunUnixToDos(const std::string& input, const std::string& output,
                               OperationHost& host);
 
 // Copies `input` to `output` with a space added to every line that does not end in ">" or
-// "<" (empty lines stay). True when a line got a space.
+// "<" (empty lines stay). True when a line got a space; otherwise no output appears.
 bool AppendSpaceToLines(const std::string& input, const std::string& output);
 
 // The "HTML space fix" command for ".htm" and ".html" inputs: its guards, AppendSpaceToLines,
-// and the output removed with "HTML-file NOT edited!" when no line needed a space.
+// and "HTML-file NOT edited!" (when interactive) and kNothingWritten when no line needed a
+// space.
 OperationOutcome HtmlSpaceFix(const std::string& input, const std::string& output,
                               bool interactive, OperationHost& host);
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/file_system.hpp"
+#include "platform/path_guards.hpp"
 #include "text/strings.hpp"
 
 namespace kestro {
@@ -24,7 +25,6 @@ void FinishLog(const OperationTraits& traits, const OperationCall& call, LogList
     return;
   }
   Tell(host, call.interactive, traits.nothingLoggedMessage);
-  if (traits.writesOutput && traits.removesOutputWhenNothingLogged) RemoveFile(call.outputPath);
 }
 
 }  // namespace
@@ -58,19 +58,16 @@ std::string LogPathFor(std::string_view inputPath, std::string_view logExtension
 bool OperationPreamble(const OperationTraits& traits, const OperationCall& call,
                        const ProcessingOptions& options, OperationHost& host) {
   if (traits.needsFixDelimiters && options.edDelimitersFix.empty()) {
-    Tell(host, call.interactive, kNotSetDelimitersMessage);
+    if (call.interactive) {
+      host.ShowMessage(kNotSetDelimitersMessage);
+    } else {
+      host.Notice(call.inputPath, "no delimiters to fix (DelimitersFix is empty)");
+    }
     return false;
   }
-  if (traits.writesOutput) {
-    if (call.outputPath.empty()) return false;
-    if (FileExists(call.outputPath)) {
-      Tell(host, call.interactive, kOutputFileExistMessage);
-      return false;
-    }
-    if (call.outputPath == call.inputPath) return false;
-  }
-  if (call.inputPath.find('*') != std::string::npos) return false;
-  return FileExists(call.inputPath);
+  if (!traits.writesOutput) return InputPathIsUsable(call.inputPath, nullptr, host);
+  return OutputPathIsFree(call.outputPath, call.inputPath, call.interactive, host) &&
+         InputPathIsUsable(call.inputPath, &call.outputPath, host);
 }
 
 OperationOutcome RunOperation(const OperationTraits& traits, const OperationCall& call,
@@ -83,34 +80,28 @@ OperationOutcome RunOperation(const OperationTraits& traits, const OperationCall
   BusyScope busy(host);
 
   TextFileReader input(call.inputPath);
+  // Named only when complete, and never over a file that appeared since the guards looked;
+  // until then, and when it is not kept, it lies in the folder without a name.
   std::optional<TextFileWriter> output;
-  // Created new, never over a file that appeared since the guards looked.
   if (traits.writesOutput) output.emplace(call.outputPath, TextFileWriter::Mode::kCreateNew);
 
   // A long log is written beside where it will be saved, so saving only names it.
   const std::string logPath = LogPathFor(call.inputPath, traits.logExtension);
-  const std::size_t separator = logPath.rfind(kPathSeparator);
-  LogList log(separator == std::string::npos ? std::string(".") : logPath.substr(0, separator + 1));
+  LogList log(FolderOf(logPath));
   if (!traits.savesLog) log.CountOnly();
   const bool supported = FoldCase(extension) == "txt";
-  try {
-    if (supported) {
-      OperationContext context(options, host, call.interactive, input,
-                               output ? &*output : nullptr, log);
-      handleLines(context);
-      if (output) output->Close();
-    } else {
-      Tell(host, call.interactive, std::string(kNotSupportExtensionMessage) + extension);
-      output.reset();
-      if (traits.writesOutput) RemoveFile(call.outputPath);
-    }
-  } catch (...) {
-    if (output) {
-      output.reset();
-      RemoveFile(call.outputPath);
-    }
-    throw;
+  if (supported) {
+    OperationContext context(options, host, call.interactive, input, output ? &*output : nullptr,
+                             log);
+    handleLines(context);
+    // An operation that changed nothing keeps no output.
+    if (output && !(traits.removesOutputWhenNothingLogged && log.empty())) output->Close();
+  } else if (call.interactive) {
+    host.ShowMessage(std::string(kNotSupportExtensionMessage) + extension);
+  } else {
+    host.Notice(call.inputPath, "not a .txt file");
   }
+  output.reset();  // dropped unless named above
   input.Close();
 
   FinishLog(traits, call, log, host);

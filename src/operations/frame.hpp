@@ -83,14 +83,15 @@ using LineHandling = std::function<void(OperationContext&)>;
 
 // The guards in their order: an empty edDelimitersFix (only with `needsFixDelimiters`), an
 // empty output path, an existing output, equal paths, "*" in the input path, a missing
-// input. The operations without output check only the last two. False stops the call.
+// input. The operations without output check only the last two. False stops the call; a
+// stop without a message tells its reason to the host as a notice.
 bool OperationPreamble(const OperationTraits& traits, const OperationCall& call,
                        const ProcessingOptions& options, OperationHost& host);
 
 // Runs one operation: the guards, the set-up, the extension gate ("txt" in any case), then
-// `handleLines` over the open files, then the end with the log. A file or system error
-// ends the call with FileError; an output it created is removed then, so no partial output
-// stays, and the input is never written to.
+// `handleLines` over the open files, then the end with the log. The output and the log
+// appear under their names only when complete: a file or system error (FileError), or a
+// kill, leaves neither, and the input is never written to.
 OperationOutcome RunOperation(const OperationTraits& traits, const OperationCall& call,
                               const ProcessingOptions& options, OperationHost& host,
                               const LineHandling& handleLines);

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform/file_system.hpp"
 #include "platform/text_file.hpp"
 #include "text/strings.hpp"
 
@@ -32,27 +31,21 @@ void LogList::Add(std::string_view entry) {
 void LogList::AppendPart(long long number) { AppendNumber(pending_, number); }
 
 void LogList::Spill() {
-  if (!spill_) spill_ = std::make_unique<UnnamedFile>(spillFolder_, kSpillName);
+  if (!spill_) spill_ = std::make_unique<PendingFile>(spillFolder_, kSpillName);
   spill_->Write(pending_);
   pending_.clear();
 }
 
 void LogList::SaveTo(const std::string& path) {
   if (spill_) {
-    spill_->NameAs(path, pending_);
+    spill_->NameAs(path, Naming::kReplace, pending_);
     spill_.reset();
     pending_.clear();
     return;
   }
   TextFileWriter writer(path, TextFileWriter::Mode::kReplace);
-  try {
-    writer.WriteRaw(pending_);
-    writer.Close();
-  } catch (...) {
-    // A log that is only partly written must not stay behind.
-    RemoveFile(path);
-    throw;
-  }
+  writer.WriteRaw(pending_);
+  writer.Close();
 }
 
 }  // namespace kestro

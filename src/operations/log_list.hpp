@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/unnamed_file.hpp"
+#include "platform/pending_file.hpp"
 
 namespace kestro {
 
 // Entries are kept as the lines of the log file to be. Past `memoryLimit` bytes they move
-// to a file without a name in `spillFolder` (the folder the log will be saved in; the
-// system's temporary folder when empty), so a log with an entry for every line of a huge
+// to a pending file in `spillFolder` (the folder the log will be saved in; the current
+// folder when empty), so a log with an entry for every line of a huge
 // input neither holds the input's size in memory nor is written twice: saving names it.
 class LogList {
  public:
@@ -43,9 +43,9 @@ class LogList {
   [[nodiscard]] std::size_t size() const noexcept { return count_; }
   [[nodiscard]] bool empty() const noexcept { return count_ == 0; }
 
-  // Writes every entry to `path`, each followed by CR LF, replacing a file there; once,
-  // at the end of the list's use. On an error nothing is left at `path` and FileError is
-  // thrown.
+  // Writes every entry to `path`, each followed by CR LF, replacing a file or link there
+  // (never writing through the link); once, at the end of the list's use. The log appears
+  // whole or not at all: on an error what was at `path` stays and FileError is thrown.
   void SaveTo(const std::string& path);
 
  private:
@@ -56,7 +56,7 @@ class LogList {
   std::string spillFolder_;
   std::size_t memoryLimit_;
   std::string pending_;  // entries not yet spilled, each followed by CR LF
-  std::unique_ptr<UnnamedFile> spill_;
+  std::unique_ptr<PendingFile> spill_;
   std::size_t count_ = 0;
   bool countOnly_ = false;
 };

@@ -15,7 +15,7 @@ std::string Describe(std::string_view path, std::string_view systemText) {
 }  // namespace
 
 FileError::FileError(std::string_view path, std::string_view systemText)
-    : std::runtime_error(Describe(path, systemText)), path_(path) {}
+    : std::runtime_error(Describe(path, systemText)), path_(path), reason_(systemText) {}
 
 void ThrowFileError(std::string_view path, int errorNumber) {
   throw FileError(path, std::strerror(errorNumber));

@@ -7,15 +7,21 @@
 
 namespace kestro {
 
+// The reason given for a path that names a folder, FIFO or device where a file is wanted.
+inline constexpr std::string_view kNotRegularFileText = "not a regular file";
+
 class FileError : public std::runtime_error {
  public:
   // `what()` reads like "/subs/film.txt: No such file or directory".
   FileError(std::string_view path, std::string_view systemText);
 
   [[nodiscard]] const std::string& path() const noexcept { return path_; }
+  // The system's text alone: "No such file or directory".
+  [[nodiscard]] const std::string& reason() const noexcept { return reason_; }
 
  private:
   std::string path_;
+  std::string reason_;
 };
 
 // Throws a FileError for `path` with the system's text for `errorNumber` (an errno value).

@@ -1,11 +1,14 @@
 #include "platform/file_system.hpp"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "text/strings.hpp"
@@ -45,6 +48,13 @@ bool MatchFolded(std::string_view name, std::string_view mask) {
 
 }  // namespace
 
+std::string FolderOf(std::string_view path) {
+  const std::size_t cut = path.rfind(kPathSeparator);
+  if (cut == std::string_view::npos) return ".";
+  if (cut == 0) return std::string(1, kPathSeparator);
+  return std::string(path.substr(0, cut));
+}
+
 bool HasWildcards(std::string_view path) {
   return path.find_first_of("*?") != std::string_view::npos;
 }
@@ -55,9 +65,7 @@ bool MatchesMask(std::string_view name, std::string_view mask) {
 
 std::vector<FolderEntry> ListMatchingEntries(std::string_view pattern) {
   const std::size_t cut = pattern.rfind(kPathSeparator);
-  const std::string folder = cut == std::string_view::npos ? std::string(".")
-                             : cut == 0                     ? std::string(1, kPathSeparator)
-                                                            : std::string(pattern.substr(0, cut));
+  const std::string folder = FolderOf(pattern);
   const std::string mask = FoldCase(cut == std::string_view::npos ? pattern
                                                                    : pattern.substr(cut + 1));
   std::vector<FolderEntry> entries;
@@ -99,10 +107,39 @@ bool IsWriteProtected(std::string_view path) {
 }
 
 bool ReplaceFile(std::string_view from, std::string_view to) noexcept {
-  if (from.empty() || to.empty()) return false;
+  if (from.empty() || to.empty()) {
+    errno = ENOENT;
+    return false;
+  }
   try {
-    return std::rename(std::string(from).c_str(), std::string(to).c_str()) == 0;
+    const std::string source(from);
+    std::string target(to);
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+      // The file the link leads to; a dangling link is replaced itself.
+      if (char* resolved = ::realpath(target.c_str(), nullptr)) {
+        target = resolved;
+        std::free(resolved);
+      }
+    }
+    // The new text reaches the disk before it takes the old one's place: a power cut
+    // leaves one or the other, never an empty file.
+    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+      ::fchmod(fd, info.st_mode & 07777);
+    }
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!synced || std::rename(source.c_str(), target.c_str()) != 0) return false;
+    const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+      ::fsync(folder);  // the new name itself
+      ::close(folder);
+    }
+    return true;
   } catch (...) {  // an allocation failure while copying the paths
+    errno = ENOMEM;
     return false;
   }
 }

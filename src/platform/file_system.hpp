@@ -9,6 +9,9 @@
 
 namespace kestro {
 
+// The folder of `path`: up to its last separator; "." when it has none.
+[[nodiscard]] std::string FolderOf(std::string_view path);
+
 // Whether `path` holds a wildcard ("*" or "?").
 [[nodiscard]] bool HasWildcards(std::string_view path);
 
@@ -37,8 +40,11 @@ bool RemoveFile(std::string_view path) noexcept;
 // user's way of protecting a file, whoever runs the program, root included).
 [[nodiscard]] bool IsWriteProtected(std::string_view path);
 
-// Puts the file `from` in place of `to` in one step: afterwards `to` holds the old `from`,
-// or, when it fails, both are as they were. Wildcards are not expanded. False on failure.
+// Puts the file `from` in place of `to` in one step, once `from` is safely on the disk:
+// afterwards `to` holds the old `from`, or, when it fails, both are as they were. When `to`
+// is a symbolic link, the file it leads to is replaced and the link stays, as an editor
+// saves a file; a replaced file's permission bits carry over. Wildcards are not expanded.
+// False on failure, with errno telling why.
 bool ReplaceFile(std::string_view from, std::string_view to) noexcept;
 
 // The folder of the running program's executable, ending with the path separator.

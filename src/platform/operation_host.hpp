@@ -23,6 +23,10 @@ class OperationHost {
   // Selects `mask` among the output masks, naming the log just written.
   virtual void SelectOutExt(std::string_view mask) = 0;
   virtual void SetCurrentExtension(std::string_view extension) = 0;
+  // Why a command stopped, or passed a file over, where no message was shown: the guards
+  // that stop without a word, the stops of runs that are not interactive, and the files a
+  // folder run leaves alone. The window shows nothing for it; the command line prints it.
+  virtual void Notice(std::string_view /*path*/, std::string_view /*reason*/) {}
 };
 
 class SilentHost final : public OperationHost {
@@ -48,6 +52,11 @@ class BusyScope {
 };
 
 // How a call ended; the window ignores it, the command line turns it into an exit status.
-enum class OperationOutcome { kCompleted, kStoppedAtGuard, kRejectedExtension };
+enum class OperationOutcome {
+  kCompleted,
+  kStoppedAtGuard,
+  kRejectedExtension,
+  kNothingWritten,  // the input was not of the kind the command works on; no output
+};
 
 }  // namespace kestro

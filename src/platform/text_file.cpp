@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/file_error.hpp"
+#include "platform/file_system.hpp"
 
 namespace kestro {
 namespace {
@@ -41,12 +42,23 @@ ByteBuffer::~ByteBuffer() {
 }
 
 TextFileReader::TextFileReader(const std::string& path) : path_(path), buffer_(kBufferSize) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting, so a FIFO is refused below instead of blocking the open.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) ThrowFileError(path, errno);
   struct stat info {};
-  if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) {
-    fileSize_ = static_cast<std::uint64_t>(info.st_size);
+  if (::fstat(fd_, &info) != 0) {
+    const int error = errno;
+    Close();
+    ThrowFileError(path, error);
   }
+  if (!S_ISREG(info.st_mode)) {
+    // A folder, a FIFO or a device (/dev/zero never ends) is no text file.
+    Close();
+    if (S_ISDIR(info.st_mode)) ThrowFileError(path, EISDIR);
+    throw FileError(path, kNotRegularFileText);
+  }
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  fileSize_ = static_cast<std::uint64_t>(info.st_size);
 }
 
 TextFileReader::~TextFileReader() { Close(); }
@@ -149,16 +161,27 @@ std::string_view TextFileReader::ReadSpanningLine() {
   return longLine_.view();
 }
 
-TextFileWriter::TextFileWriter(const std::string& path, Mode mode)
-    : path_(path), buffer_(kBufferSize) {
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::kCreateNew ? O_EXCL : O_TRUNC);
-  fd_ = ::open(path.c_str(), flags, 0666);
-  if (fd_ < 0) ThrowFileError(path, errno);
+namespace {
+
+Naming NamingOf(TextFileWriter::Mode mode) {
+  return mode == TextFileWriter::Mode::kCreateNew ? Naming::kNew : Naming::kReplace;
 }
 
-TextFileWriter::~TextFileWriter() {
-  if (fd_ >= 0) ::close(fd_);
+// Checks the path before the pending file is made, so a taken name fails first.
+const std::string& CheckedPath(const std::string& path, TextFileWriter::Mode mode) {
+  CheckNameFree(path, NamingOf(mode));
+  return path;
 }
+
+}  // namespace
+
+TextFileWriter::TextFileWriter(const std::string& path, Mode mode)
+    : path_(CheckedPath(path, mode)),
+      naming_(NamingOf(mode)),
+      file_(FolderOf(path), path),
+      buffer_(kBufferSize) {}
+
+TextFileWriter::~TextFileWriter() = default;
 
 void TextFileWriter::WriteRawSlowly(std::string_view bytes) {
   if (bytes.size() > buffer_.size() - used_) Flush();
@@ -170,11 +193,10 @@ void TextFileWriter::WriteRawSlowly(std::string_view bytes) {
 }
 
 void TextFileWriter::Close() {
-  if (fd_ < 0) return;
+  if (named_) return;
   Flush();
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) ThrowFileError(path_, errno);
+  file_.NameAs(path_, naming_);
+  named_ = true;
 }
 
 void TextFileWriter::Flush() {
@@ -183,15 +205,7 @@ void TextFileWriter::Flush() {
 }
 
 void TextFileWriter::WriteAll(const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd_, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      ThrowFileError(path_, errno);
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
+  file_.Write(std::string_view(data, size));
 }
 
 }  // namespace kestro

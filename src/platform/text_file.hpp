@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/large_memory.hpp"
+#include "platform/pending_file.hpp"
 #include "text/byte_pairs.hpp"
 #include "text/byte_search.hpp"
 
@@ -109,14 +110,18 @@ class TextFileReader {
   std::uint64_t fileSize_ = 0;
 };
 
+// Writes a file that appears under its name only when Close() has written it whole (see
+// PendingFile); a writer destroyed before that leaves no trace.
 class TextFileWriter {
  public:
-  enum class Mode { kCreateNew, kReplace };
+  enum class Mode {
+    kCreateNew,  // nothing may be at the path (Naming::kNew)
+    kReplace,    // a file or link at the path is replaced, never written through (kReplace)
+  };
 
-  // Creates `path` empty: kCreateNew fails when a file is already there, kReplace
-  // overwrites it. Throws FileError when it cannot.
+  // Throws FileError when the file cannot be made, or when the path is taken in a way
+  // `mode` does not allow (checked now, before anything is written, and again at the end).
   TextFileWriter(const std::string& path, Mode mode);
-  // Closes without reporting errors; call Close() to learn of them.
   ~TextFileWriter();
   TextFileWriter(const TextFileWriter&) = delete;
   TextFileWriter& operator=(const TextFileWriter&) = delete;
@@ -140,7 +145,7 @@ class TextFileWriter {
     }
     WriteRawSlowly(bytes);
   }
-  // Flushes and closes; throws FileError on a failed write.
+  // Flushes the buffer and gives the file its name; throws FileError when it cannot.
   void Close();
 
  private:
@@ -156,7 +161,9 @@ class TextFileWriter {
   void WriteAll(const char* data, std::size_t size);
 
   std::string path_;
-  int fd_ = -1;
+  Naming naming_;
+  PendingFile file_;
+  bool named_ = false;
   ByteBuffer buffer_;
   std::size_t used_ = 0;
 };

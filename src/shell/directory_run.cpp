@@ -1,5 +1,7 @@
 #include "shell/directory_run.hpp"
 
+#include <map>
+
 #include "operations/delimiters_fix.hpp"
 #include "operations/length_test.hpp"
 #include "operations/line_cut.hpp"
@@ -26,25 +28,49 @@ DirectoryEntryPaths EntryPaths(std::string_view folder, std::string_view name) {
   return {JoinPath(folder, name), JoinPath(folder, ReplaceFileExt(name, "out", 0))};
 }
 
-void ProcessDirectory(ShellState& state, std::string_view path, std::string_view mask,
-                      DirectoryCode code, OperationHost& host,
-                      const std::set<std::string>& passOver) {
-  if (path.empty()) return;
+std::set<std::string> PassOverSharedOutputs(std::string_view folder,
+                                            const std::vector<FolderEntry>& entries,
+                                            const std::set<std::string>& passOver,
+                                            OperationHost& host) {
+  std::map<std::string, std::string> firstByOutput;
+  std::set<std::string> shared;
+  for (const FolderEntry& entry : entries) {
+    // A name too short to derive an output from has none to share.
+    if (passOver.count(entry.name) != 0 || ReplaceFileExt(entry.name, "out", 0).empty()) continue;
+    const auto [first, isNew] = firstByOutput.emplace(EntryPaths(folder, entry.name).out, entry.name);
+    if (isNew) continue;
+    shared.insert(entry.name);
+    host.Notice(JoinPath(folder, entry.name),
+                "passed over: its output and logs would be those of " + first->second);
+  }
+  return shared;
+}
+
+std::set<std::string> ProcessDirectory(ShellState& state, std::string_view path,
+                                       std::string_view mask, DirectoryCode code,
+                                       OperationHost& host,
+                                       const std::set<std::string>& passOver) {
+  std::set<std::string> refused;
+  if (path.empty()) return refused;
   const std::string folder = DirectoryFolder(path);
   state.statusIndicatorText.clear();
   state.statusIndicatorShown = true;
   const std::vector<FolderEntry> entries = ListMatchingEntries(DirectoryPattern(folder, mask));
   state.statusIndicatorText = "Finding " + std::string(mask);
+  std::set<std::string> leftAlone = passOver;
+  if (code != DirectoryCode::kDelete) leftAlone.merge(PassOverSharedOutputs(folder, entries, passOver, host));
 
   const ProcessingOptions& options = state.options;
   for (const FolderEntry& entry : entries) {
     state.statusIndicatorText = entry.name;
-    if (passOver.count(entry.name) != 0) continue;
+    if (leftAlone.count(entry.name) != 0) continue;
     const DirectoryEntryPaths paths = EntryPaths(folder, entry.name);
     const OperationCall call{paths.in, paths.out, /*interactive=*/false};
     switch (code) {
       case DirectoryCode::kRenameOut:
-        RenameOutFile(paths.out, paths.in, false, host);
+        if (RenameOutFile(paths.out, paths.in, false, host) == RenameResult::kRefused) {
+          refused.insert(entry.name);
+        }
         break;
       case DirectoryCode::kDelete:
         RemoveFile(paths.in, false, host);
@@ -67,6 +93,7 @@ void ProcessDirectory(ShellState& state, std::string_view path, std::string_view
     }
   }
   state.statusIndicatorShown = false;
+  return refused;
 }
 
 }  // namespace kestro

@@ -4,7 +4,9 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/file_system.hpp"
 #include "platform/operation_host.hpp"
 #include "shell/shell_state.hpp"
 
@@ -24,12 +26,24 @@ enum class DirectoryCode {
 // Runs the action of `code` on every entry of the folder of `path` (up to its last
 // separator) that matches `mask`, in byte order of the names and without regard to letter
 // case, not interactive. The list is complete before the first action, so files the run
-// makes are not visited. Entries named in `passOver` are left alone. The directory-run
-// indicator shows each name and is hidden at the end (it stays when a file error ends the
-// run).
-void ProcessDirectory(ShellState& state, std::string_view path, std::string_view mask,
-                      DirectoryCode code, OperationHost& host,
-                      const std::set<std::string>& passOver = {});
+// makes are not visited. Entries named in `passOver` are left alone, and so is every entry
+// whose output (and so its logs) another entry of the run has already (see
+// PassOverSharedOutputs). The directory-run indicator shows each name and is hidden at the
+// end (it stays when a file error ends the run). Returns the entries whose output could not
+// be put in their place (rename runs).
+std::set<std::string> ProcessDirectory(ShellState& state, std::string_view path,
+                                       std::string_view mask, DirectoryCode code,
+                                       OperationHost& host,
+                                       const std::set<std::string>& passOver = {});
+
+// The entries of `names` (in the order of the run) that share the output name of an earlier
+// entry, such as "a.Txt" after "a.TXT": both would write "a.out" and the same logs, and one's
+// output could replace the other. Each is told to the host as a notice naming both; entries
+// in `passOver` take no part.
+[[nodiscard]] std::set<std::string> PassOverSharedOutputs(std::string_view folder,
+                                                          const std::vector<FolderEntry>& entries,
+                                                          const std::set<std::string>& passOver,
+                                                          OperationHost& host);
 
 // The folder, search pattern and per-entry paths of a directory run.
 struct DirectoryEntryPaths {

@@ -1,12 +1,10 @@
 #include "shell/ini_file.hpp"
 
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
 
+#include "platform/file_error.hpp"
 #include "platform/file_system.hpp"
+#include "platform/pending_file.hpp"
 #include "platform/text_file.hpp"
 #include "text/strings.hpp"
 
@@ -60,16 +58,23 @@ std::optional<int> ParseIniInteger(std::string_view text) {
   return static_cast<int>(negative ? -value : value);
 }
 
+IniFile IniFile::Read(const std::string& path) {
+  TextFileReader reader(path);  // refuses a folder, a FIFO or a device
+  if (reader.FileSize() > kMaxFileSize) throw FileError(path, "larger than 1 MiB");
+  std::string text;
+  for (std::string_view chunk = reader.ReadChunk(); !chunk.empty(); chunk = reader.ReadChunk()) {
+    text.append(chunk);
+    // The file may have grown since it was measured.
+    if (text.size() > kMaxFileSize) throw FileError(path, "larger than 1 MiB");
+  }
+  IniFile file = FromText(text);
+  file.loaded_ = true;
+  return file;
+}
+
 IniFile IniFile::Load(const std::string& path) {
   try {
-    TextFileReader reader(path);
-    std::string text;
-    for (std::string_view chunk = reader.ReadChunk(); !chunk.empty(); chunk = reader.ReadChunk()) {
-      text.append(chunk);
-    }
-    IniFile file = FromText(text);
-    file.loaded_ = true;
-    return file;
+    return Read(path);
   } catch (const std::exception&) {
     return IniFile();
   }
@@ -177,26 +182,16 @@ std::string IniFile::Text() const {
 
 bool IniFile::Save(const std::string& path) const {
   if (IsWriteProtected(path)) return false;
-  std::string temporary = path + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return false;
-  // The new file takes the old one's permissions (mkstemp gives 0600).
-  struct stat old {};
-  ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? old.st_mode & 07777 : 0644);
-  ::close(fd);
   try {
-    TextFileWriter writer(temporary, TextFileWriter::Mode::kReplace);
-    writer.WriteRaw(Text());
-    writer.Close();
+    // Complete and on the disk before it takes the old file's place (and its permissions).
+    PendingFile file(FolderOf(path), path);
+    file.Write(Text());
+    file.Sync();
+    file.NameAs(path, Naming::kReplace);
+    return true;
   } catch (const std::exception&) {
-    RemoveFile(temporary);
     return false;
   }
-  if (!ReplaceFile(temporary, path)) {
-    RemoveFile(temporary);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace kestro

@@ -6,6 +6,7 @@
 // stay as they are.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +16,13 @@ namespace kestro {
 
 class IniFile {
  public:
-  // The file at `path`; an empty file when it cannot be read (`loaded()` then says so).
+  // Settings files are small; a larger one is not taken for one.
+  static constexpr std::uint64_t kMaxFileSize = std::uint64_t{1} << 20;
+
+  // The file at `path`. Throws FileError when it cannot be read, is no regular file or is
+  // larger than kMaxFileSize.
+  static IniFile Read(const std::string& path);
+  // The same, but an empty file when it cannot be read (`loaded()` then says so).
   static IniFile Load(const std::string& path);
   // The file made of `text`.
   static IniFile FromText(std::string_view text);

@@ -163,26 +163,39 @@ void RunAllInOne(ShellState& state, OperationHost& host) {
       return;
     }
     const OperationCall call{input, output, /*interactive=*/false};
-    TextDelimitersFix(call, FixMode::kFixAround, options, host);
-    RenameOutFile(output, input, false, host);
-    SubtitlesCorrection(call, options, host);
-    RenameOutFile(output, input, false, host);
-    TextToOneLine(call, options, host);
-    RenameOutFile(output, input, false, host);
-    TextLineCut(call, options, host);
-    RenameOutFile(output, input, false, host);
-  } else {
-    // The entries whose output is already there sit out the whole chain.
-    const std::string folder = DirectoryFolder(state.fileField);
-    std::set<std::string> passOver;
-    for (const FolderEntry& entry :
-         ListMatchingEntries(DirectoryPattern(folder, state.SubExtText()))) {
-      if (FileExists(EntryPaths(folder, entry.name).out)) passOver.insert(entry.name);
+    const auto fixDelimiters = [](const OperationCall& step, const ProcessingOptions& chosen,
+                                  OperationHost& stepHost) {
+      return TextDelimitersFix(step, FixMode::kFixAround, chosen, stepHost);
+    };
+    using Step = OperationOutcome (*)(const OperationCall&, const ProcessingOptions&,
+                                      OperationHost&);
+    const Step steps[] = {fixDelimiters, SubtitlesCorrection, TextToOneLine, TextLineCut};
+    for (const Step step : steps) {
+      step(call, options, host);
+      // A result that cannot take the input's place stops the chain: every later step
+      // would stop at it.
+      if (RenameOutFile(output, input, false, host) == RenameResult::kRefused) break;
     }
+  } else {
+    // The entries whose output is already there sit out the whole chain, and so do those
+    // that share their output with another entry.
+    const std::string folder = DirectoryFolder(state.fileField);
+    const std::vector<FolderEntry> entries =
+        ListMatchingEntries(DirectoryPattern(folder, state.SubExtText()));
+    std::set<std::string> passOver;
+    for (const FolderEntry& entry : entries) {
+      const std::string out = EntryPaths(folder, entry.name).out;
+      if (FileExists(out)) {
+        passOver.insert(entry.name);
+        host.Notice(JoinPath(folder, entry.name), "passed over: its output file is there already");
+      }
+    }
+    passOver.merge(PassOverSharedOutputs(folder, entries, passOver, host));
     for (const DirectoryCode step : kChain) {
       ProcessDirectory(state, state.fileField, state.SubExtText(), step, host, passOver);
-      ProcessDirectory(state, state.fileField, state.SubExtText(), DirectoryCode::kRenameOut,
-                       host, passOver);
+      // An entry whose result could not take its place leaves the chain.
+      passOver.merge(ProcessDirectory(state, state.fileField, state.SubExtText(),
+                                      DirectoryCode::kRenameOut, host, passOver));
     }
   }
   UpdateOutFileIndicator(state);

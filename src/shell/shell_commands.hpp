@@ -24,6 +24,9 @@ class StateHost final : public OperationHost {
   void SetStatusText(std::string_view text) override;
   void SelectOutExt(std::string_view mask) override;
   void SetCurrentExtension(std::string_view extension) override;
+  void Notice(std::string_view path, std::string_view reason) override {
+    window_.Notice(path, reason);
+  }
 
  private:
   ShellState& state_;
@@ -64,7 +67,9 @@ void RunShellCommand(ShellCommand command, ShellState& state, OperationHost& hos
 // "All in One": Fix delimiters, Text correction, Text to one line and Set length, each
 // result put in place of the input. It never puts in place of an input a file that it did
 // not write: in single-file mode an output already there stops it with "Output File
-// Exist!!!"; in directory mode the entries whose output was already there are left alone.
+// Exist!!!"; in directory mode the entries whose output was already there, or is shared
+// with another entry, are left alone (with a notice). A result that cannot take the input's
+// place ends the chain for that input, with a notice.
 void RunAllInOne(ShellState& state, OperationHost& host);
 
 }  // namespace kestro

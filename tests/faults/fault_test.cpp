@@ -27,16 +27,6 @@ namespace {
 
 using namespace testing;  // the test support
 
-// The names in `folder`, to see that nothing was left behind.
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Runs `body` in a child process whose files may grow to `limit` bytes at most (a full
 // disk, as a write sees it); the child's exit status is the body's result.
 int WithFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
@@ -84,7 +74,7 @@ TEST(FaultTest, DiskFullWhileWritingTheOutput) {
   });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(ReadFile(input), text);
-  EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"film.txt"});
+  EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{"film.txt"});
 }
 
 TEST(FaultTest, DiskFullWhileWritingTheLog) {
@@ -116,7 +106,7 @@ TEST(FaultTest, DiskFullWhileConverting) {
                      [&] { ConvertFileCodePage(input, folder / "film.out", kWin1251ToUtf8, host); });
   });
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"film.txt"});
+  EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{"film.txt"});
 }
 
 TEST(FaultTest, DiskFullWhileSavingSettings) {
@@ -130,7 +120,7 @@ TEST(FaultTest, DiskFullWhileSavingSettings) {
   });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(ReadFile(path), before);  // the old file stands whole
-  EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"KestroSet.ini"});
+  EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{"KestroSet.ini"});
 }
 
 // Between the guards and the reading, the input turns into something that cannot be read.

@@ -1,8 +1,13 @@
 #include "platform/text_file.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -96,10 +101,27 @@ TEST(TextFileReaderTest, MissingFileThrowsWithTheSystemText) {
   }
 }
 
-TEST(TextFileReaderTest, FolderFailsOnRead) {
+// What is not a regular file is refused at once: a FIFO would block the open, /dev/zero
+// would never end.
+TEST(TextFileReaderTest, RefusesWhatIsNoRegularFile) {
   TempFolder folder;
-  TextFileReader reader(folder.path());
-  EXPECT_THROW((void)reader.ReadLine(), FileError);
+  ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {folder.path(), "Is a directory"},
+      {folder / "fifo", "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+  };
+  for (const auto& c : cases) {
+    try {
+      TextFileReader reader(c.path);
+      ADD_FAILURE() << c.path << " was taken";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.reason(), c.reason) << c.path;
+    }
+  }
 }
 
 TEST(TextFileWriterTest, EndsEveryLineWithCrLf) {
@@ -124,17 +146,47 @@ TEST(TextFileWriterTest, CreateNewRefusesAnExistingFileAndReplaceOverwrites) {
   EXPECT_EQ(ReadFile(folder / "out.txt"), "new\r\n");
 }
 
-TEST(TextFileWriterTest, WriteErrorsAreReported) {
-  // /dev/full takes the open and fails every write with "No space left on device".
-  struct stat info {};
-  if (::stat("/dev/full", &info) != 0) GTEST_SKIP() << "no /dev/full here";
-  TextFileWriter writer("/dev/full", TextFileWriter::Mode::kReplace);
-  writer.WriteLine("x");
-  try {
+TEST(TextFileWriterTest, WriteErrorsAreReportedAndLeaveNothing) {
+  TempFolder folder;
+  // A child whose files may not grow past 64 KiB: a full disk, as a write sees it.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit size{64 * 1024, 64 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &size);
+    try {
+      TextFileWriter writer(folder / "out.txt", TextFileWriter::Mode::kCreateNew);
+      writer.WriteLine(std::string(1 << 20, 'x'));
+      writer.Close();
+    } catch (const FileError& error) {
+      ::_exit(error.reason() == "File too large" ? 0 : 2);
+    }
+    ::_exit(1);
+  }
+  int status = -1;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(NamesIn(folder.path()).empty());
+}
+
+// The file is under its name only once Close() has written it whole; a writer given up
+// before that leaves nothing in the folder.
+TEST(TextFileWriterTest, TheFileAppearsOnlyWhenClosed) {
+  TempFolder folder;
+  for (const auto mode : {TextFileWriter::Mode::kCreateNew, TextFileWriter::Mode::kReplace}) {
+    {
+      TextFileWriter dropped(folder / "out.txt", mode);
+      dropped.WriteLine(std::string(1 << 20, 'x'));  // past the buffer: bytes on the disk
+      EXPECT_TRUE(NamesIn(folder.path()).empty());
+    }
+    EXPECT_TRUE(NamesIn(folder.path()).empty());
+    TextFileWriter writer(folder / "out.txt", mode);
+    writer.WriteLine("a");
+    EXPECT_FALSE(Exists(folder / "out.txt"));
     writer.Close();
-    FAIL() << "no error";
-  } catch (const FileError& error) {
-    EXPECT_NE(std::string(error.what()).find("No space left on device"), std::string::npos);
+    EXPECT_EQ(ReadFile(folder / "out.txt"), "a\r\n");
+    EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{"out.txt"});
+    std::filesystem::remove(folder / "out.txt");
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestro::testing {
 
@@ -27,5 +28,7 @@ void WriteFile(const std::string& path, std::string_view bytes);
 [[nodiscard]] bool Exists(const std::string& path);
 // The bytes of the file at `path`, or "<none>" when there is none.
 [[nodiscard]] std::string ReadOrNone(const std::string& path);
+// The names in `folder`, hidden ones included, in byte order: to see what a run left behind.
+[[nodiscard]] std::vector<std::string> NamesIn(const std::string& folder);
 
 }  // namespace kestro::testing

@@ -1,0 +1,55 @@
+#include "platform/path_guards.hpp"
+
+#include <sys/stat.h>
+
+#include "platform/file_system.hpp"
+
+namespace kestro {
+
+std::string_view WhyNoFile(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return "no such file";
+  if (S_ISDIR(info.st_mode)) return "is a folder, not a file";
+  if (S_ISLNK(info.st_mode)) {
+    if (::stat(path.c_str(), &info) != 0) return "is a symbolic link to a missing file";
+    if (S_ISDIR(info.st_mode)) return "is a symbolic link to a folder";
+  }
+  return "cannot be found";
+}
+
+bool OutputPathIsFree(const std::string& output, const std::string& input, bool interactive,
+                      OperationHost& host) {
+  if (output.empty()) {
+    host.Notice(input, "no output file name");
+    return false;
+  }
+  if (FileExists(output)) {
+    if (interactive) {
+      host.ShowMessage(kOutputFileExistMessage);
+    } else {
+      host.Notice(output, "the output file exists already");
+    }
+    return false;
+  }
+  return true;
+}
+
+bool InputPathIsUsable(const std::string& input, const std::string* output, OperationHost& host) {
+  if (output != nullptr && *output == input) {
+    host.Notice(input, "the output file would be the input itself");
+    return false;
+  }
+  if (input.find('*') != std::string::npos) {
+    host.Notice(input, "a path with '*' names no single file");
+    return false;
+  }
+  return InputFileExists(input, host);
+}
+
+bool InputFileExists(const std::string& path, OperationHost& host) {
+  if (FileExists(path)) return true;
+  host.Notice(path, WhyNoFile(path));
+  return false;
+}
+
+}  // namespace kestro
