@@ -19,7 +19,8 @@ constexpr std::string_view kVersion = "0.1.0";
 void PrintHelp(std::ostream& out) {
   out << "Usage: " << kProgram << " [OPTIONS] COMMAND [ARGUMENTS]\n"
       << "Prepares Russian subtitle text files (Windows-1251). Every command writes a new\n"
-      << "file beside its input and never changes the input.\n\n"
+      << "file beside its input; only all-in-one and rename-out replace the input, and only\n"
+      << "with a complete result. Files appear under their names only when written whole.\n\n"
       << "Commands:\n";
   for (const Command& command : Commands()) {
     out << "  " << command.synopsis << "\n      " << command.summary << "\n";
@@ -37,8 +38,14 @@ void PrintHelp(std::ostream& out) {
       << "                   program, when it exists); --set applies after it\n"
       << "  --help, -h       show this help\n"
       << "  --version        show the version\n\n"
-      << "Exit status: 0 done, 1 file or system error, 2 usage error, 3 stopped before\n"
-      << "processing (output exists, input missing, unsupported extension, ...).\n";
+      << "Exit status:\n"
+      << "  0  done\n"
+      << "  1  file or system error (the line on stderr names the path and the cause)\n"
+      << "  2  usage error\n"
+      << "  3  stopped before doing its work, with one line on stderr saying why: the output\n"
+      << "     exists, the input is missing or a folder, an unsupported extension, a file\n"
+      << "     unix-to-dos or html-space-fix has nothing to do for, a result that could not\n"
+      << "     replace its input (all-in-one, rename-out); with --dir, any file passed over\n";
 }
 
 const Command* FindCommand(std::string_view name) {

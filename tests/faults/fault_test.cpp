@@ -21,6 +21,7 @@
 #include "shell/shell_commands.hpp"
 #include "support/recording_host.hpp"
 #include "support/temp_folder.hpp"
+#include "support/unprivileged.hpp"
 
 namespace kestro {
 namespace {
@@ -161,17 +162,21 @@ TEST(FaultTest, OutputFolderNotWritable) {
                             ProcessingOptions(), host);
             }),
             0);
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  const std::string readOnly = folder / "locked";
-  std::filesystem::create_directory(readOnly);
-  WriteFile(readOnly + "/film.txt", "a\r\n");
-  ::chmod(readOnly.c_str(), 0555);
-  EXPECT_EQ(FailsWith("Permission denied", [&] {
-              TextToOneLine({readOnly + "/film.txt", readOnly + "/film.out", true},
-                            ProcessingOptions(), host);
-            }),
-            0);
-  ::chmod(readOnly.c_str(), 0755);
+  AsUnprivilegedUser([] {
+    TempFolder own;
+    const std::string readOnly = own / "locked";
+    std::filesystem::create_directory(readOnly);
+    WriteFile(readOnly + "/film.txt", "a\r\n");
+    ::chmod(readOnly.c_str(), 0555);
+    RecordingHost unprivileged;
+    EXPECT_EQ(FailsWith("Permission denied", [&] {
+                TextToOneLine({readOnly + "/film.txt", readOnly + "/film.out", true},
+                              ProcessingOptions(), unprivileged);
+              }),
+              0);
+    EXPECT_EQ(NamesIn(readOnly), std::vector<std::string>{"film.txt"});
+    ::chmod(readOnly.c_str(), 0755);
+  });
 }
 
 // All in One with renames that cannot replace the input: the input stays as it was.

@@ -10,6 +10,7 @@
 #include "platform/file_error.hpp"
 #include "support/recording_host.hpp"
 #include "support/temp_folder.hpp"
+#include "support/unprivileged.hpp"
 
 namespace kestro {
 namespace {
@@ -214,11 +215,19 @@ TEST_F(FrameTest, ErrorInTheLoopLeavesNoOutputAndTurnsBusyOff) {
 }
 
 TEST_F(FrameTest, UnreadableInputIsAnErrorWithTheSystemText) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  WriteFile(input, "a\r\n");
-  ::chmod(input.c_str(), 0);
-  EXPECT_THROW(Run(CopyTraits()), FileError);
-  EXPECT_FALSE(Exists(output));
+  AsUnprivilegedUser([&] {
+    TempFolder own;
+    WriteFile(own / "film.txt", "a\r\n");
+    ::chmod((own / "film.txt").c_str(), 0);
+    try {
+      RunOperation(CopyTraits(), {own / "film.txt", own / "film.out", true}, options, host,
+                   CopyLines);
+      ADD_FAILURE() << "no error";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.reason(), "Permission denied");
+    }
+    EXPECT_FALSE(Exists(own / "film.out"));
+  });
 }
 
 TEST_F(FrameTest, UnwritableOutputFolderIsAnError) {

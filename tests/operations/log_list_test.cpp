@@ -9,6 +9,7 @@
 
 #include "platform/file_error.hpp"
 #include "support/temp_folder.hpp"
+#include "support/unprivileged.hpp"
 
 namespace kestro {
 namespace {
@@ -56,20 +57,27 @@ TEST(LogListTest, SpilledEntriesSaveTheSame) {
 // protection: it keeps its permissions (and, for a user who may not write it, the save
 // fails).
 TEST(LogListTest, WriteProtectedLogIsNotReplacedByName) {
-  TempFolder folder;
-  const std::string path = folder / "film.log";
-  WriteFile(path, "old");
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-  LogList log(folder.path(), /*memoryLimit=*/4);
-  log.Add("a long entry");
-  if (::geteuid() == 0) {
-    log.SaveTo(path);
-    EXPECT_EQ(ReadFile(path), "a long entry\r\n");
-  } else {
-    EXPECT_THROW(log.SaveTo(path), FileError);
-    EXPECT_EQ(ReadFile(path), "old");
-  }
-  EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms::owner_read);
+  const auto save = [](bool mayWrite) {
+    TempFolder folder;
+    const std::string path = folder / "film.log";
+    WriteFile(path, "old");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    for (const std::size_t memoryLimit : {std::size_t{4}, LogList::kDefaultMemoryLimit}) {
+      LogList log(folder.path(), memoryLimit);  // spilled to the disk, and kept in memory
+      log.Add("a long entry");
+      if (mayWrite) {
+        log.SaveTo(path);
+        EXPECT_EQ(ReadFile(path), "a long entry\r\n");
+      } else {
+        EXPECT_THROW(log.SaveTo(path), FileError);
+        EXPECT_EQ(ReadFile(path), "old");
+      }
+      EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms::owner_read);
+      EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{"film.log"});
+    }
+  };
+  if (::geteuid() == 0) save(/*mayWrite=*/true);
+  AsUnprivilegedUser([&] { save(/*mayWrite=*/false); });
 }
 
 // A log that cannot be saved leaves nothing behind, spilled or not.
