@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-3}
-bin=build/bin
+bin=${KESTRO_BIN:-build/bin}  # another build to compare: KESTRO_BIN=/path/to/bin
 cli=$bin/kestro-cli
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestro-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -1,5 +1,6 @@
 // Each subtitle operation on a random file with random options: what it must keep, it keeps.
-// Fix delimiters, Text to one line and Set length change only spaces and line ends; Text
+// Fix delimiters, Text to one line and Set length change only spaces and line ends (fix
+// delimiters, unless it only adds spaces, also drops a NUL that ends a line); Text
 // correction changes only what its steps name. Fix delimiters and the correction copy runs
 // of lines they cannot change without handling them; with lone CRs for line ends every
 // line is handled, and output and log must be the same.
@@ -41,6 +42,16 @@ std::string Read(const std::string& path) {
 
 // What survives of a text once spaces and line ends are set aside.
 std::string Substance(std::string_view text) { return Without(text, " \r\n"); }
+
+// The text without each NUL that ends a line: before a CR, or last.
+std::string WithoutNulsEndingLines(std::string_view text) {
+  std::string kept;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool endsLine = i + 1 == text.size() || text[i + 1] == '\r';
+    if (text[i] != '\0' || !endsLine) kept.push_back(text[i]);
+  }
+  return kept;
+}
 
 }  // namespace
 
@@ -134,7 +145,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!std::filesystem::exists(out)) return 0;  // nothing to fix or correct
   const std::string result = Read(out);
   if (operation <= 2) {
-    Check(Substance(result) == Substance(read), "only spaces and line ends change");
+    const bool dropsNuls =
+        operation == 0 && static_cast<FixMode>(options.FixDelimitersMode) != FixMode::kAddAfter;
+    const std::string kept = dropsNuls ? WithoutNulsEndingLines(read) : std::string(read);
+    Check(Substance(result) == Substance(kept),
+          "only spaces, line ends and line-ending NULs change");
     return 0;
   }
   std::string expected = ReplaceChar('\x96', '-', RemoveChar(Substance(read), '\0'));

@@ -67,7 +67,8 @@ class LineFixer {
   // The neighbouring bytes where a space may go in or out: a delimiter before a byte that
   // neither stops nor (without exclusions: another delimiter; with them: an excluded byte)
   // blocks a space, and a space before a stopping byte or a delimiter (the line end counts
-  // as the byte after the last). The rules' other exceptions only keep lines as they are.
+  // as the byte after the last); deleting also drops a NUL that ends the line. The rules'
+  // other exceptions only keep lines as they are.
   [[nodiscard]] BytePairSet ChangingPairs() const {
     const ByteSet stops(" .\n\r");
     std::string delimiters;  // each byte once
@@ -87,6 +88,7 @@ class LineFixer {
         pairs.Add(' ', next);
       }
     }
+    if (mode_ != FixMode::kAddAfter) pairs.Add('\0', BytePairSet::kLineEnd);
     return pairs;
   }
 

@@ -126,7 +126,8 @@ class BlockTester {
         AddError(Begin() << " = >>> " << lines_ << " lines");
       }
     }
-    if (total_ > options_.SubtitleFullLength) {
+    // 0 (or less) sets no limit.
+    if (options_.SubtitleFullLength > 0 && total_ > options_.SubtitleFullLength) {
       AddError(Begin() << " = >>> Subtitle Full Length is " << total_ << " > "
                        << static_cast<long long>(options_.SubtitleFullLength));
     }

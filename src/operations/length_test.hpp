@@ -7,7 +7,8 @@
 namespace kestro {
 
 // Reads the input block by block (a header line, then text lines up to an empty line) and
-// logs, in the ".len" log, over-long lines and blocks, lines wider than PixelTextWidthMax,
+// logs, in the ".len" log, over-long lines and blocks (a SubtitleFullLength of 0 or less
+// sets no limit on a block's length), lines wider than PixelTextWidthMax,
 // leading spaces, tags, capitals and, when asked, unbalanced or needlessly many lines. The
 // number of error entries goes to the status text. Writes no output file; an earlier ".len"
 // is removed whether or not a new one follows.

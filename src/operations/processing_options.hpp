@@ -47,7 +47,7 @@ struct ProcessingOptions {
   bool CaseCorrection = false;
   bool ChangeYo = false;
   bool ChangeApostroph = false;
-  int SubtitleFullLength = 0;
+  int SubtitleFullLength = 0;  // 0..1000, 0 no limit
   bool SaveLastOpenFileString = false;
   bool CheckFirslLastNumberInSubLine = false;  // kept, read by no operation
   int DeltaNumCorrection = 0;                  // kept, read by no operation

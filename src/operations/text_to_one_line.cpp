@@ -89,6 +89,8 @@ OperationOutcome TextToOneLine(const OperationCall& call, const ProcessingOption
     const LineCleaner cleaner(chosen);
     Paragraph paragraph(context);
     std::string buffer;
+    // 0 (or less) sets no limit.
+    const bool limited = chosen.SubtitleFullLength > 0;
     const std::string limit = " > " + std::to_string(chosen.SubtitleFullLength);
     long long number = 0;
     ForEachLine(context, [&](std::string_view line) {
@@ -100,7 +102,7 @@ OperationOutcome TextToOneLine(const OperationCall& call, const ProcessingOption
       if (StartsParagraph(line, chosen)) paragraph.Flush(/*closingEmptyLine=*/false);
       const std::string_view cleaned = cleaner.Clean(line, buffer);
       const auto length = static_cast<long long>(cleaned.size());
-      if (length > chosen.SubtitleFullLength) {
+      if (limited && length > chosen.SubtitleFullLength) {
         context.log().AddParts(number, std::string_view(" = Subtitle Full Length is "), length,
                                std::string_view(limit));
       }

@@ -8,7 +8,7 @@ namespace kestro {
 // Joins each paragraph's cleaned-up lines with single spaces. A paragraph ends at a blank
 // line (an empty line follows it in the output) or where a line starts with a space, "-",
 // "*" or, with cbFirstNumber, a digit. Logs, in the ".full" log, every line whose cleaned-up
-// length exceeds SubtitleFullLength.
+// length exceeds SubtitleFullLength; none when that is 0 or less (no limit).
 OperationOutcome TextToOneLine(const OperationCall& call, const ProcessingOptions& options,
                                OperationHost& host);
 

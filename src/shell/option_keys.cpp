@@ -27,7 +27,7 @@ const OptionKey kOptionKeys[] = {
     {kSettings, "DeltaSym", &O::seDeltaSym, IntRange{0, 10}},
     {kSettings, "SubLineCount", &O::sedSubLineCount, IntRange{1, 7}},
     {kSettings, "SubLineLength", &O::sedSubLineLength, IntRange{1, 100}},
-    {kSettings, "SubtitleFullLength", &O::SubtitleFullLength, {}},
+    {kSettings, "SubtitleFullLength", &O::SubtitleFullLength, IntRange{0, 1000}},
     {kSettings, "BreakMode", &O::BreakMode, {}},
     {kParameters, "SaveLastOpenFileString", &O::SaveLastOpenFileString, {}},
     {kParameters, "WideLetters", &O::WideLetters, {}},

@@ -18,6 +18,10 @@ constexpr std::string_view kParameters = "Parameters";
 constexpr std::string_view kWindow = "Window";
 constexpr std::string_view kStampPrefix = "Tarnwick v.3.7.12.133 (";
 
+std::string StampLine(double dayCount) {
+  return std::string(kStampPrefix) + FormatDayCount(dayCount) + ")";
+}
+
 void ReadOption(const IniFile& file, const OptionKey& key, const ProcessingOptions& missing,
                 ProcessingOptions& options) {
   if (const auto* flag = std::get_if<bool ProcessingOptions::*>(&key.field)) {
@@ -51,7 +55,6 @@ std::string SettingsPath(std::string_view programDir) {
 void LoadOptions(const IniFile& file, ProcessingOptions& options) {
   const ProcessingOptions missing = ProcessingOptions::ForMissingKeys();
   for (const OptionKey& key : OptionKeys()) {
-    if (key.name == "SubtitleFullLength") continue;  // written at exit, never read
     ReadOption(file, key, missing, options);
   }
 }
@@ -88,19 +91,20 @@ std::string FormatDayCount(double dayCount) {
 bool WriteSettingsStamp(const std::string& path, double dayCount) {
   try {
     TextFileWriter writer(path, TextFileWriter::Mode::kCreateNew);
-    writer.WriteLine(std::string(kStampPrefix) + FormatDayCount(dayCount) + ")");
+    writer.WriteLine(StampLine(dayCount));
     writer.Close();
     return true;
   } catch (const std::exception&) {
-    RemoveFile(path);
     return false;
   }
 }
 
 bool SaveSettings(const ShellState& state, const std::string& path, WindowPosition position) {
-  if (!FileExists(path) && !WriteSettingsStamp(path, LocalDayCount())) return false;
-  IniFile file = IniFile::Load(path);
-  if (!file.loaded()) return false;
+  // A new file is its stamp line and the keys, and appears whole, as the saved file does:
+  // never a file holding the stamp alone.
+  const bool exists = FileExists(path);
+  IniFile file = exists ? IniFile::Load(path) : IniFile::FromText(StampLine(LocalDayCount()));
+  if (exists && !file.loaded()) return false;
 
   const ProcessingOptions& options = state.options;
   // Section "Parameters" first, then "Settings", then "Window": in a new file the sections

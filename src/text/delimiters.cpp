@@ -132,7 +132,8 @@ void DeleteSpaceBeforeDelimitersInto(std::string_view s, const ByteSet& delimite
     const char next = s[i + 1];
     if (s[i] == ' ' && (IsSpaceStop(next) || delimiter.Contains(next))) copy.Drop(i);
   }
-  if (!s.empty() && s.back() == ' ') copy.Drop(s.size() - 1);
+  // A final NUL goes too: a stray terminator left at the end of a line.
+  if (!s.empty() && (s.back() == ' ' || s.back() == '\0')) copy.Drop(s.size() - 1);
   copy.Finish();
 }
 

@@ -1,6 +1,6 @@
 // Spacing around delimiter symbols. These routines only ever insert or drop the space
-// 0x20; every other byte is copied in order. The sets may be passed as texts; callers that
-// work line by line build them once.
+// 0x20, and DeleteSpaceBeforeDelimiters a final NUL; every other byte is copied in order.
+// The sets may be passed as texts; callers that work line by line build them once.
 #pragma once
 
 #include <string>
@@ -23,8 +23,9 @@ namespace kestro {
                                                            const ByteSet& delimiters,
                                                            const ByteSet& exclusions, int mode);
 
-// Drops each space that comes before a space, ".", a delimiter, LF or CR, and the spaces at
-// the end: DeleteSpaceBeforeDelimiters("Hello ,world  ", ",") == "Hello,world".
+// Drops each space that comes before a space, ".", a delimiter, LF or CR, and the last byte
+// when it is a space or NUL: DeleteSpaceBeforeDelimiters("Hello ,world  ", ",") ==
+// "Hello,world", DeleteSpaceBeforeDelimiters("ok \0", ",") == "ok ".
 [[nodiscard]] std::string DeleteSpaceBeforeDelimiters(std::string_view s,
                                                       const ByteSet& delimiters);
 

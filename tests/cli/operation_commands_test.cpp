@@ -49,14 +49,13 @@ TEST(OperationCommandsTest, MessagesGoToStderrOneLineEach) {
 TEST(OperationCommandsTest, ToOneLineHonoursOutAndSettings) {
   TempFolder folder;
   WriteFile(folder / "film.txt", "text\r\n12\r\nmore\r\n");
-  const Result result = RunCli({"--set", "FirstNumber=0", "to-one-line", folder / "film.txt",
-                                "--out", folder / "joined.txt"});
+  const Result result = RunCli({"--set", "FirstNumber=0", "--set", "SubtitleFullLength=3",
+                                "to-one-line", folder / "film.txt", "--out", folder / "joined.txt"});
   EXPECT_EQ(result.status, kExitCompleted);
   EXPECT_EQ(ReadFile(folder / "joined.txt"), "text 12 more\r\n\r\n");
   EXPECT_FALSE(Exists(folder / "film.out"));
-  EXPECT_EQ(ReadFile(folder / "film.full"), "1 = Subtitle Full Length is 4 > 0\r\n"
-                                            "2 = Subtitle Full Length is 2 > 0\r\n"
-                                            "3 = Subtitle Full Length is 4 > 0\r\n");
+  EXPECT_EQ(ReadFile(folder / "film.full"), "1 = Subtitle Full Length is 4 > 3\r\n"
+                                            "3 = Subtitle Full Length is 4 > 3\r\n");
   EXPECT_EQ(result.out, "");
 }
 
@@ -109,7 +108,7 @@ TEST(OperationCommandsTest, CorrectAndTestLengthOnRealFiles) {
 
   const Result tested = RunCli({"test-length", folder / "film.txt", "--set", "SubLineLength=5"});
   EXPECT_EQ(tested.status, kExitCompleted);
-  EXPECT_EQ(tested.out, ">>> 3 Wrong Subtitles\n");
+  EXPECT_EQ(tested.out, ">>> 2 Wrong Subtitles\n");
   EXPECT_TRUE(Exists(folder / "film.len"));
   EXPECT_EQ(RunCli({"test-length", folder / "film.txt", "--out", folder / "x"}).status,
             kExitUsageError);

@@ -12,6 +12,7 @@ namespace kestro {
 namespace {
 
 using namespace testing;  // the test support
+using namespace std::string_literals;
 
 const std::string kSeparator(52, '=');
 
@@ -78,6 +79,28 @@ TEST_F(DelimitersFixTest, ModesApplyTheirStepsAndLogTexts) {
     TextDelimitersFix({own / "x.txt", own / "x.out", false}, c.mode, options, host);
     EXPECT_EQ(ReadFile(own / "x.out"), std::string(c.fixed) + "\r\n");
     EXPECT_EQ(ReadFile(own / "x.fix"), c.logText);
+  }
+}
+
+// A NUL that ends a line goes where spaces are deleted, also amid lines that are copied
+// whole for holding nothing to fix.
+TEST_F(DelimitersFixTest, ANulEndingALineIsDroppedWhereSpacesAreDeleted) {
+  const std::string text = "fine\r\nOK\0\r\nfine\r\n"s;
+  struct Case {
+    FixMode mode;
+    const char* output;  // nullptr: nothing fixed
+    const char* logText;
+  } const cases[] = {
+      {FixMode::kFixAround, "fine\r\nOK\r\nfine\r\n", "2 = Fix Space Around Delimiters\r\n"},
+      {FixMode::kDeleteBefore, "fine\r\nOK\r\nfine\r\n", "2 = Del Space Before Delimiters\r\n"},
+      {FixMode::kAddAfter, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    TempFolder own;
+    WriteFile(own / "x.txt", text);
+    TextDelimitersFix({own / "x.txt", own / "x.out", false}, c.mode, options, host);
+    EXPECT_EQ(ReadOrNone(own / "x.out"), c.output ? c.output : "<none>");
+    EXPECT_EQ(ReadOrNone(own / "x.fix"), c.logText ? c.logText : "<none>");
   }
 }
 

@@ -68,14 +68,33 @@ TEST_F(LengthTestTest, TagsAreRemovedInAnyCaseButBraceTagsCount) {
 }
 
 TEST_F(LengthTestTest, BlockEntriesAndTheErrorCount) {
-  options.SubtitleFullLength = 0;
-  // Two over-long lines and too many lines add 4 with a full length of 0.
+  options.SubtitleFullLength = 25;
+  // Two over-long lines, too many lines and a full length over 25 add 4.
   EXPECT_EQ(Test("7\r\n- aaaaaaaaaaa\r\nbbbbbbbbbbb\r\ncc\r\n"),
             "7 = >>> 1 line: 13 symbols contain <<< Error >>>\r\n"
             "7 = >>> 2 line: 11 symbols contain <<< Error >>>\r\n"
             "7 = >>> 3 lines [with Dialog] [3 lines] <<< Error >>>\r\n"
-            "7 = >>> Subtitle Full Length is 26 > 0 <<< Error >>>\r\n" +
+            "7 = >>> Subtitle Full Length is 26 > 25 <<< Error >>>\r\n" +
                 kSummarySeparator + "\r\n>>> 4 Wrong Subtitles\r\n");
+}
+
+TEST_F(LengthTestTest, FullLengthOfZeroOrLessSetsNoLimit) {
+  struct Case {
+    int limit;
+    std::string log;
+  } const cases[] = {
+      {0, "<none>"},
+      {-1, "<none>"},
+      {1, "1 = >>> Subtitle Full Length is 7 > 1 <<< Error >>>\r\n" + kSummarySeparator +
+              "\r\n>>> 1 Wrong Subtitles\r\n"},
+      {6, "1 = >>> Subtitle Full Length is 7 > 6 <<< Error >>>\r\n" + kSummarySeparator +
+              "\r\n>>> 1 Wrong Subtitles\r\n"},
+      {7, "<none>"},
+  };
+  for (const Case& c : cases) {
+    options.SubtitleFullLength = c.limit;
+    EXPECT_EQ(Test("1\r\nabcd\r\nefg\r\n"), c.log) << c.limit;
+  }
 }
 
 TEST_F(LengthTestTest, NullLinesAndHeadersAtTheEnd) {

@@ -66,12 +66,25 @@ TEST_F(TextToOneLineTest, AddsSpacesAfterDelimitersWhenAsked) {
 }
 
 TEST_F(TextToOneLineTest, LogsCleanedLinesLongerThanTheLimit) {
-  Join("Hello,   \r\n\r\n  \r\nworld of text\r\n");
-  EXPECT_EQ(log, "1 = Subtitle Full Length is 6 > 0\r\n4 = Subtitle Full Length is 13 > 0\r\n");
-  EXPECT_EQ(host.events, (Events{"extension: txt", "busy: on", "select: *.full", "busy: off"}));
+  struct Case {
+    int limit;
+    std::string log;
+  } const cases[] = {
+      {0, "<none>"},  // no limit
+      {-3, "<none>"},
+      {1, "1 = Subtitle Full Length is 6 > 1\r\n4 = Subtitle Full Length is 13 > 1\r\n"},
+      {6, "4 = Subtitle Full Length is 13 > 6\r\n"},
+      {13, "<none>"},
+  };
+  for (const Case& c : cases) {
+    options.SubtitleFullLength = c.limit;
+    Join("Hello,   \r\n\r\n  \r\nworld of text\r\n");
+    EXPECT_EQ(log, c.log) << c.limit;
+  }
   options.SubtitleFullLength = 6;
+  host.events.clear();
   Join("Hello,\r\nworld of text\r\n");
-  EXPECT_EQ(log, "2 = Subtitle Full Length is 13 > 6\r\n");
+  EXPECT_EQ(host.events, (Events{"extension: txt", "busy: on", "select: *.full", "busy: off"}));
 }
 
 TEST_F(TextToOneLineTest, NothingLoggedShowsItsMessageAndKeepsTheOutput) {

@@ -65,6 +65,10 @@ TEST(OptionKeysTest, SetsEachKindOfField) {
   EXPECT_EQ(options.sedSubLineLength, 100);  // spin edits keep their range
   EXPECT_TRUE(SetOptionValue(options, *FindOptionKey("DeltaSym"), "-3"));
   EXPECT_EQ(options.seDeltaSym, 0);
+  EXPECT_TRUE(SetOptionValue(options, *FindOptionKey("SubtitleFullLength"), "5000"));
+  EXPECT_EQ(options.SubtitleFullLength, 1000);
+  EXPECT_TRUE(SetOptionValue(options, *FindOptionKey("SubtitleFullLength"), "-3"));
+  EXPECT_EQ(options.SubtitleFullLength, 0);
   EXPECT_TRUE(SetOptionValue(options, *FindOptionKey("LineLengthDisbalance"), "-3"));
   EXPECT_EQ(options.LineLengthDisbalance, -3);  // Parameters values are taken as given
   EXPECT_TRUE(SetOptionValue(options, *FindOptionKey("UseExclude"), "7"));

@@ -54,16 +54,19 @@ TEST_F(SettingsTest, EmptyFileGivesMissingKeyDefaultsAndBottomLeft) {
 TEST_F(SettingsTest, RangesPositionAndTheFileField) {
   WriteFile(folder / "film.txt", "x");
   WriteFile(folder / "film.out", "x");
-  WriteFile(path, "[Settings]\r\nDeltaSym=50\r\nSubLineLength=-4\r\n"
-                  "SubtitleFullLength=30\r\nLastDir=/subs\r\n[Parameters]\r\nLineLengthDisbalance=-9\r\n"
-                  "SaveLastOpenFileString=1\r\nLastOpenFileString=" + folder / "film.txt" +
-                  "\r\nChangeYo=1\r\nFixDelimitersMode=9\r\n[Window]\r\nTop=5000\r\nLeft=5000\r\n");
+  WriteFile(
+      path,
+      "[Settings]\r\nDeltaSym=50\r\nSubLineLength=-4\r\n"
+      "SubtitleFullLength=1001\r\nLastDir=/subs\r\n[Parameters]\r\nLineLengthDisbalance=-9\r\n"
+      "SaveLastOpenFileString=1\r\nLastOpenFileString=" +
+          folder / "film.txt" +
+          "\r\nChangeYo=1\r\nFixDelimitersMode=9\r\n[Window]\r\nTop=5000\r\nLeft=5000\r\n");
   LoadSettings(state, path, screen);
   EXPECT_EQ(state.options.seDeltaSym, 10);         // spin edits keep their range
   EXPECT_EQ(state.options.sedSubLineLength, 1);
   EXPECT_EQ(state.options.LineLengthDisbalance, -9);  // Parameters values as stored
   EXPECT_EQ(state.options.FixDelimitersMode, 9);
-  EXPECT_EQ(state.options.SubtitleFullLength, 0);     // never read
+  EXPECT_EQ(state.options.SubtitleFullLength, 1000);
   EXPECT_TRUE(state.options.ChangeYo);
   EXPECT_EQ(state.lastDir, "/subs");
   EXPECT_EQ(state.fileField, folder / "film.txt");
@@ -100,6 +103,7 @@ TEST_F(SettingsTest, SavedValuesLoadBackAndUnknownLinesStay) {
   state.options.edExcludeFix = " <,!";
   state.options.WideLetters = "\xE6\xC6";
   state.options.sedSubLineLength = 42;
+  state.options.SubtitleFullLength = 30;
   ASSERT_TRUE(SaveSettings(state, path, {-5, 7}));
   const std::string text = ReadFile(path);
   EXPECT_EQ(text.rfind("old stamp\r\n", 0), 0u);
@@ -110,6 +114,7 @@ TEST_F(SettingsTest, SavedValuesLoadBackAndUnknownLinesStay) {
   EXPECT_EQ(loaded.options.edExcludeFix, " <,!");
   EXPECT_EQ(loaded.options.WideLetters, "\xE6\xC6");
   EXPECT_EQ(loaded.options.sedSubLineLength, 42);
+  EXPECT_EQ(loaded.options.SubtitleFullLength, 30);
   EXPECT_EQ(loaded.windowPosition->top, -5);
   EXPECT_EQ(loaded.windowPosition->left, 7);
 }

@@ -71,21 +71,27 @@ TEST(AddSpaceAfterDelimitersExcludingTest, ModesAndExclusions) {
   EXPECT_EQ(AddSpaceAfterDelimitersExcluding("ok,go", kDefault, "", 0), "ok, go");
 }
 
-TEST(DeleteSpaceBeforeDelimitersTest, DropsSpacesBeforeDelimitersAndAtTheEnd) {
+TEST(DeleteSpaceBeforeDelimitersTest, DropsSpacesBeforeDelimitersAndAFinalSpaceOrNul) {
   struct Case {
     std::string s, expected;
   } cases[] = {
       {"Hello , world", "Hello, world"},
       {"a  b", "a b"},
       {"a .", "a."},
-      {" a", " a"},            // one space at the start stays
+      {" a", " a"},  // one space at the start stays
       {"   a", " a"},
       {"a   ", "a"},
       {"   ", ""},
       {"", ""},
       {"a \nb", "a\nb"},
-      {"a\0"s, "a\0"s},        // a final zero byte is kept: only spaces are dropped
       {"a ?", "a?"},
+      {"OK\0"s, "OK"},  // a final NUL goes like a final space
+      {"a ,\0"s, "a,"},
+      {"a \0"s, "a "},  // only the last byte: the space before the NUL stays
+      {"a\0 "s, "a\0"s},
+      {"a\0\0"s, "a\0"s},
+      {"\0"s, ""},
+      {"\0a\0b"s, "\0a\0b"s},  // NULs elsewhere stay
   };
   for (const Case& c : cases) EXPECT_EQ(DeleteSpaceBeforeDelimiters(c.s, kDefault), c.expected) << c.s;
 }
@@ -98,7 +104,8 @@ std::string WithoutSpaces(std::string_view s) {
   return result;
 }
 
-// The routines only ever insert or drop spaces, whatever the bytes and the sets.
+// The routines only ever insert or drop spaces (deleting, also a final NUL), whatever the
+// bytes and the sets.
 TEST(DelimiterRoutinesTest, OnlySpacesChangeOnAnyInput) {
   const std::string alphabet = " ,.!1a\0\n\r\xFFw:/tp"s;
   const std::string sets[] = {"", kDefault, " ", ".", "\0\r\n"s, ",!. "};
@@ -119,7 +126,8 @@ TEST(DelimiterRoutinesTest, OnlySpacesChangeOnAnyInput) {
         }
       }
       ASSERT_EQ(WithoutSpaces(AddSpaceAfterDelimiters(s, delimiters)), WithoutSpaces(s));
-      ASSERT_EQ(WithoutSpaces(DeleteSpaceBeforeDelimiters(s, delimiters)), WithoutSpaces(s));
+      const std::string kept = !s.empty() && s.back() == '\0' ? s.substr(0, s.size() - 1) : s;
+      ASSERT_EQ(WithoutSpaces(DeleteSpaceBeforeDelimiters(s, delimiters)), WithoutSpaces(kept));
     }
     state = state * 1103515245u + 12345u;
   }

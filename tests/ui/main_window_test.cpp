@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -167,10 +168,15 @@ TEST(ParametersDialogTest, CloseWritesBackWhatTheControlsCanShow) {
   values.BreakMode = 3;
   values.FixDelimitersMode = 2;
   values.DisbalanceExcludeDialog = true;
+  values.SubtitleFullLength = 40;
   {
     TParametersForm dialog(values, nullptr);
     EXPECT_EQ(Find<QTabWidget>(dialog, "PageControl")->currentWidget()->objectName(),
               QStringLiteral("tsParm2"));
+    auto* fullLength = Find<QSpinBox>(dialog, "seSubtitleFullLength");
+    EXPECT_EQ(fullLength->value(), 40);
+    EXPECT_EQ(fullLength->maximum(), 1000);
+    fullLength->findChild<QLineEdit*>()->setText(QStringLiteral("120"));
     EXPECT_FALSE(Find<QWidget>(dialog, "cbDisbalanceExcludeDialog")->isEnabled());
     EXPECT_TRUE(Find<QAbstractButton>(dialog, "cbDisbalanceExcludeDialog")->isChecked());
     QTest::mouseClick(Find<QAbstractButton>(dialog, "btnClose"), Qt::LeftButton);
@@ -180,17 +186,20 @@ TEST(ParametersDialogTest, CloseWritesBackWhatTheControlsCanShow) {
   EXPECT_EQ(values.BreakMode, 1);
   EXPECT_EQ(values.FixDelimitersMode, 2);
   EXPECT_TRUE(values.DisbalanceExcludeDialog);
+  EXPECT_EQ(values.SubtitleFullLength, 120);
 
   {
     TParametersForm dialog(values, nullptr);
     auto* spin = Find<QSpinBox>(dialog, "sePixelTextWidthMax");
     spin->findChild<QLineEdit*>()->setText(QStringLiteral("abc"));
+    Find<QSpinBox>(dialog, "seSubtitleFullLength")->setValue(0);
     Find<QLineEdit>(dialog, "edWideLetters")->clear();
     QTest::mouseClick(Find<QAbstractButton>(dialog, "cbLineLengthDisbalance"), Qt::LeftButton);
     EXPECT_TRUE(Find<QWidget>(dialog, "cbDisbalanceExcludeDialog")->isEnabled());
     dialog.reject();  // closed without "Close": nothing changes
   }
   EXPECT_FALSE(values.CheckLineLengthDisbalance);
+  EXPECT_EQ(values.SubtitleFullLength, 120);
   {
     TParametersForm dialog(values, nullptr);
     Find<QSpinBox>(dialog, "sePixelTextWidthMax")->findChild<QLineEdit*>()->setText(QStringLiteral("abc"));
@@ -200,6 +209,28 @@ TEST(ParametersDialogTest, CloseWritesBackWhatTheControlsCanShow) {
   }
   EXPECT_EQ(values.PixelTextWidthMax, 50);
   EXPECT_EQ(values.WideLetters, "");
+}
+
+// The full-length edit was put in the free room of its page: inside it, clear of every other
+// control, its caption and its largest value shown whole.
+TEST(ParametersDialogTest, FullLengthFitsItsPage) {
+  ProcessingOptions values = ProcessingOptions::ForMissingKeys();
+  TParametersForm dialog(values, nullptr);
+  dialog.show();
+  auto* page = Find<QWidget>(dialog, "tsParm2");
+  auto* label = Find<QLabel>(dialog, "lSubtitleFullLength");
+  auto* spin = Find<QSpinBox>(dialog, "seSubtitleFullLength");
+  EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+  EXPECT_GE(spin->width(), spin->minimumSizeHint().width());
+  for (QWidget* placed : {static_cast<QWidget*>(label), static_cast<QWidget*>(spin)}) {
+    EXPECT_EQ(placed->parentWidget(), page);
+    EXPECT_TRUE(page->rect().contains(placed->geometry())) << placed->objectName().toStdString();
+    for (QWidget* other : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (other == placed) continue;
+      EXPECT_FALSE(other->geometry().intersects(placed->geometry()))
+          << placed->objectName().toStdString() << " on " << other->objectName().toStdString();
+    }
+  }
 }
 
 // The window and both dialog pages draw at their sizes; the pictures are kept beside the

@@ -136,6 +136,13 @@ TParametersForm::TParametersForm(ProcessingOptions& values, QWidget* parent)
       CheckBox(gbParm3, "cbChangeApostroph", QStringLiteral("Change Apostroph"), {8, 182, 190, 17});
   rgBreakMode_ = RadioGroup(gbParm3, "rgBreakMode", QStringLiteral(" Break Mode "), {192, 175, 86, 45},
                             {QStringLiteral("no correct"), QStringLiteral("with correct")});
+  // Below the group, in the free room of the page, lined up with the spin edits above.
+  auto* lFullLength = new QLabel(QStringLiteral("Subtitle Full Length (0 = off)"), strings);
+  lFullLength->setObjectName(QStringLiteral("lSubtitleFullLength"));
+  lFullLength->setGeometry(8, 227, 190, 17);
+  seSubtitleFullLength_ = new SpinEdit(0, 1000, strings);
+  seSubtitleFullLength_->setObjectName(QStringLiteral("seSubtitleFullLength"));
+  seSubtitleFullLength_->setGeometry(200, 224, 60, 22);  // wide enough to show 1000
 
   pageControl_->addTab(main, QStringLiteral("Main"));
   pageControl_->addTab(strings, QStringLiteral("String && Length"));  // "&&" shows one "&"
@@ -166,6 +173,7 @@ void TParametersForm::FormCreate() {
   seLineLengthDisbalance_->setValue(v.LineLengthDisbalance);
   cbLineLengthDisbalanceClick();
   cbDisbalanceExcludeDialog_->setChecked(v.DisbalanceExcludeDialog);
+  seSubtitleFullLength_->setValue(v.SubtitleFullLength);
   ShowItem(rgBreakMode_, v.BreakMode);
   ShowItem(rgFixDelimitersMode_, v.FixDelimitersMode);
   cbChangeYo_->setChecked(v.ChangeYo);
@@ -186,6 +194,7 @@ void TParametersForm::btnCloseClick() {
   v.CheckLineLengthDisbalance = cbLineLengthDisbalance_->isChecked();
   v.LineLengthDisbalance = seLineLengthDisbalance_->Commit();
   v.DisbalanceExcludeDialog = cbDisbalanceExcludeDialog_->isChecked();
+  v.SubtitleFullLength = seSubtitleFullLength_->Commit();
   v.BreakMode = rgBreakMode_->checkedId();
   v.FixDelimitersMode = rgFixDelimitersMode_->checkedId();
   v.ChangeYo = cbChangeYo_->isChecked();

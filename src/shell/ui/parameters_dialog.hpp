@@ -38,6 +38,7 @@ class TParametersForm : public QDialog {
   QCheckBox* cbLineLengthDisbalance_ = nullptr;
   SpinEdit* seLineLengthDisbalance_ = nullptr;
   QCheckBox* cbDisbalanceExcludeDialog_ = nullptr;
+  SpinEdit* seSubtitleFullLength_ = nullptr;
   QCheckBox* cbChangeYo_ = nullptr;
   QCheckBox* cbChangeApostroph_ = nullptr;
   QButtonGroup* rgBreakMode_ = nullptr;
