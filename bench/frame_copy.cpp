@@ -18,8 +18,7 @@ int main(int argc, char** argv) {
   try {
     const auto outcome = kestro::RunOperation(
         traits, {argv[1], argv[2], false}, options, host, [](kestro::OperationContext& context) {
-          kestro::ForEachLine(context,
-                              [&](std::string_view line) { context.WriteLine(line); });
+          kestro::ForEachLine(context, [&](std::string_view line) { context.WriteLine(line); });
         });
     return outcome == kestro::OperationOutcome::kCompleted ? 0 : 3;
   } catch (const std::exception& error) {

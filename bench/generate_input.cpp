@@ -59,8 +59,8 @@ void WriteSubtitles(std::uint64_t bytes) {
   std::uint64_t written = 0;
   for (std::uint64_t number = 1; written < bytes; ++number) {
     const std::uint64_t start = number * 2500;
-    block = std::to_string(number) + "\r\n" + Timestamp(start) + " --> " +
-            Timestamp(start + 2000) + "\r\n";
+    block = std::to_string(number) + "\r\n" + Timestamp(start) + " --> " + Timestamp(start + 2000) +
+            "\r\n";
     const std::uint32_t lines = 1 + random.Next(3);
     for (std::uint32_t i = 0; i < lines; ++i) {
       block += TextLine(random, 20 + random.Next(60)) + "\r\n";

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string exclusions(input.Piece(6));
   const std::string_view s = input.Rest();
   const std::string stripped = Without(s, " ");
-  Check(Without(kestro::AddSpaceAfterDelimiters(s, delimiters), " ") == stripped, "add: only spaces");
+  Check(Without(kestro::AddSpaceAfterDelimiters(s, delimiters), " ") == stripped,
+        "add: only spaces");
   Check(Without(kestro::AddSpaceAfterDelimitersExcluding(s, delimiters, exclusions, mode), " ") ==
             stripped,
         "add with exclusions: only spaces");

@@ -25,8 +25,8 @@ class Input {
   bool Flag() { return Number(0, 1) == 1; }
   // A short piece of the data (up to `most` bytes).
   std::string_view Piece(std::size_t most) {
-    const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(Number(0, 255)) % (most + 1),
-                                                     text_.size());
+    const std::size_t length =
+        std::min<std::size_t>(static_cast<std::size_t>(Number(0, 255)) % (most + 1), text_.size());
     const std::string_view piece = text_.substr(0, length);
     text_.remove_prefix(length);
     return piece;

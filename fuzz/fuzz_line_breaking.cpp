@@ -22,7 +22,8 @@ std::vector<std::string> Words(std::string_view text) {
 std::vector<std::string> Words(const kestro::LineList& lines) {
   std::vector<std::string> words;
   for (const std::string_view line : lines) {
-    for (std::string& word : Words(line)) words.push_back(std::move(word));
+    for (std::string& word : Words(line))
+      words.push_back(std::move(word));
   }
   return words;
 }

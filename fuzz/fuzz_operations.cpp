@@ -41,7 +41,9 @@ std::string Read(const std::string& path) {
 }
 
 // What survives of a text once spaces and line ends are set aside.
-std::string Substance(std::string_view text) { return Without(text, " \r\n"); }
+std::string Substance(std::string_view text) {
+  return Without(text, " \r\n");
+}
 
 // The text without each NUL that ends a line: before a CR, or last.
 std::string WithoutNulsEndingLines(std::string_view text) {

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view s = input.Rest();
   const std::string trimmed = kestro::TrimInsideTags(s, c);
   Check(trimmed.size() <= s.size(), "no byte is added");
-  Check(kestro::fuzz::Without(trimmed, std::string(1, c)) == kestro::fuzz::Without(s, std::string(1, c)),
+  Check(kestro::fuzz::Without(trimmed, std::string(1, c)) ==
+            kestro::fuzz::Without(s, std::string(1, c)),
         "only the trimmed byte goes");
   return 0;
 }

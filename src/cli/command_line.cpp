@@ -12,7 +12,9 @@
 namespace kestro::cli {
 namespace {
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
 
 // "--name=value" or "--name value": the value, taking the next argument when needed.
 std::string TakeValue(std::span<const std::string_view> args, std::size_t& i,
@@ -51,8 +53,8 @@ void ApplySetting(ProcessingOptions& options, std::string_view assignment) {
     converted = std::move(*win1251);
   }
   if (!SetOptionValue(options, *key, converted)) {
-    throw UsageError("value of " + std::string(key->name) + " is not a decimal integer: " +
-                     Quoted(value));
+    throw UsageError("value of " + std::string(key->name) +
+                     " is not a decimal integer: " + Quoted(value));
   }
 }
 
@@ -63,7 +65,8 @@ ProcessingOptions CommandOptions(const CommandLine& line, const std::string& pro
   } else if (FileExists(programSettings)) {
     LoadOptions(IniFile::Load(programSettings), options);
   }
-  for (const std::string& assignment : line.assignments) ApplySetting(options, assignment);
+  for (const std::string& assignment : line.assignments)
+    ApplySetting(options, assignment);
   return options;
 }
 

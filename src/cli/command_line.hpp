@@ -22,9 +22,9 @@ class UsageError : public std::runtime_error {
 struct CommandLine {
   bool help = false;
   bool version = false;
-  std::optional<std::string> command;  // the first plain argument
-  std::vector<std::string> arguments;  // the plain arguments after the command
-  std::optional<std::string> outPath;  // --out FILE
+  std::optional<std::string> command;       // the first plain argument
+  std::vector<std::string> arguments;       // the plain arguments after the command
+  std::optional<std::string> outPath;       // --out FILE
   std::optional<std::string> fromPage;      // --from PAGE (convert)
   std::optional<std::string> toPage;        // --to PAGE (convert)
   std::optional<std::string> mask;          // --mask MASK (delete)

@@ -42,8 +42,7 @@ ConversionType ConversionFor(const PageName& from, const PageName& to) {
   }
   if (from.page == CyrillicCodePage::kWin1251 && !to.page) return kWin1251ToUtf8;
   if (!from.page && to.page == CyrillicCodePage::kWin1251) return kUtf8ToWin1251;
-  throw UsageError("cannot convert from " + std::string(from.name) + " to " +
-                   std::string(to.name));
+  throw UsageError("cannot convert from " + std::string(from.name) + " to " + std::string(to.name));
 }
 
 // The input and output paths of a conversion command: PATH, and --out or PATH with the

@@ -48,7 +48,8 @@ ShellState StateFor(const CommandLine& line) {
   }
   if (line.mask) {
     state.outExtIndex = IndexOf(*line.mask, kOutExtMasks);
-    if (state.outExtIndex < 0) throw UsageError("unknown mask '" + *line.mask + "' (such as *.len)");
+    if (state.outExtIndex < 0)
+      throw UsageError("unknown mask '" + *line.mask + "' (such as *.len)");
   }
   return state;
 }

@@ -43,8 +43,8 @@ int RunFileOperation(const CommandLine& line, CommandStreams streams, Operation 
 
 int FixDelimitersCommand(const CommandLine& line, CommandStreams streams) {
   return RunFileOperation(
-      line, streams, [](const OperationCall& call, const ProcessingOptions& options,
-                        OperationHost& host) {
+      line, streams,
+      [](const OperationCall& call, const ProcessingOptions& options, OperationHost& host) {
         return TextDelimitersFix(call, FixMode::kFixAround, options, host);
       },
       "fix", ShellCommand::kFixDelimiters);

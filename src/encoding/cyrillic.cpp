@@ -44,8 +44,10 @@ struct ConversionMaps {
     for (int from = 0; from < kCyrillicCodePageCount; ++from) {
       for (int to = 0; to < kCyrillicCodePageCount; ++to) {
         ByteMap& map = maps[from][to];
-        for (int b = 0; b < 256; ++b) map[b] = static_cast<unsigned char>(b);
-        for (int i = 0; i < 64; ++i) map[CyrillicLetterTables[from][i]] = CyrillicLetterTables[to][i];
+        for (int b = 0; b < 256; ++b)
+          map[b] = static_cast<unsigned char>(b);
+        for (int i = 0; i < 64; ++i)
+          map[CyrillicLetterTables[from][i]] = CyrillicLetterTables[to][i];
       }
     }
   }
@@ -90,7 +92,8 @@ void ConvertCyrillicTextInto(std::string_view s, ConversionType code, std::strin
   const auto* in = reinterpret_cast<const unsigned char*>(s.data());
   char* const write = out.data();
   const std::size_t size = s.size();
-  for (std::size_t i = 0; i < size; ++i) write[i] = static_cast<char>(map[in[i]]);
+  for (std::size_t i = 0; i < size; ++i)
+    write[i] = static_cast<char>(map[in[i]]);
 }
 
 std::string ConvertCyrillicText(std::string_view s, ConversionType code) {

@@ -8,13 +8,18 @@
 
 namespace kestro {
 
-enum class CyrillicCodePage { kCp866 = 0, kIso8859_5 = 1, kKoi8R = 2, kMacCyrillic = 3, kWin1251 = 4 };
+enum class CyrillicCodePage {
+  kCp866 = 0,
+  kIso8859_5 = 1,
+  kKoi8R = 2,
+  kMacCyrillic = 3,
+  kWin1251 = 4
+};
 
 inline constexpr int kCyrillicCodePageCount = 5;
 
 // Per code page, the bytes of А..Я (positions 0-31) and а..я (32-63), without Ё and ё.
-extern const std::array<std::array<unsigned char, 64>, kCyrillicCodePageCount>
-    CyrillicLetterTables;
+extern const std::array<std::array<unsigned char, 64>, kCyrillicCodePageCount> CyrillicLetterTables;
 
 // Conversion codes: 1 to 20 the ordered pairs of distinct pages (1 + 4 × from + the place
 // of the target among the other four), 21 Windows-1251 to UTF-8, 22 UTF-8 to Windows-1251.

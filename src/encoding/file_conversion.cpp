@@ -209,8 +209,8 @@ bool AppendSpaceToLines(const std::string& input, const std::string& output) {
   return appended;
 }
 
-OperationOutcome HtmlSpaceFix(const std::string& input, const std::string& output,
-                              bool interactive, OperationHost& host) {
+OperationOutcome HtmlSpaceFix(const std::string& input, const std::string& output, bool interactive,
+                              OperationHost& host) {
   if (!OutputPathIsFree(output, input, interactive, host) ||
       !InputPathIsUsable(input, &output, host)) {
     return OperationOutcome::kStoppedAtGuard;

@@ -37,7 +37,7 @@ bool AppendSpaceToLines(const std::string& input, const std::string& output);
 // The "HTML space fix" command for ".htm" and ".html" inputs: its guards, AppendSpaceToLines,
 // and "HTML-file NOT edited!" (when interactive) and kNothingWritten when no line needed a
 // space.
-OperationOutcome HtmlSpaceFix(const std::string& input, const std::string& output,
-                              bool interactive, OperationHost& host);
+OperationOutcome HtmlSpaceFix(const std::string& input, const std::string& output, bool interactive,
+                              OperationHost& host);
 
 }  // namespace kestro

@@ -78,10 +78,10 @@ constexpr int kLeadMask3 = BinaryDigitsValue(11110000);
 constexpr int kLeadMask4 = BinaryDigitsValue(11111000);
 constexpr int kContinuation = BinaryDigitsValue(10000000);  // 0x80
 constexpr int kContinuationMask = BinaryDigitsValue(11000000);
-constexpr int kPayload = BinaryDigitsValue(111111);         // 0x3F
-constexpr int kPayload2 = BinaryDigitsValue(11111);         // 0x1F
-constexpr int kPayload3 = BinaryDigitsValue(1111);          // 0x0F
-constexpr int kPayload4 = BinaryDigitsValue(111);           // 0x07
+constexpr int kPayload = BinaryDigitsValue(111111);  // 0x3F
+constexpr int kPayload2 = BinaryDigitsValue(11111);  // 0x1F
+constexpr int kPayload3 = BinaryDigitsValue(1111);   // 0x0F
+constexpr int kPayload4 = BinaryDigitsValue(111);    // 0x07
 
 constexpr int CodePointOf(unsigned char byte) {
   if (byte < 0x80) return byte;
@@ -110,7 +110,8 @@ constexpr Utf8Bytes EncodeUtf8(int codePoint) {
 
 constexpr Utf8Table MakeWin1251ToUtf8Table() {
   Utf8Table table{};
-  for (int b = 0; b < 256; ++b) table[b] = EncodeUtf8(CodePointOf(static_cast<unsigned char>(b)));
+  for (int b = 0; b < 256; ++b)
+    table[b] = EncodeUtf8(CodePointOf(static_cast<unsigned char>(b)));
   return table;
 }
 
@@ -119,7 +120,8 @@ constexpr Utf8Table MakeWin1251ToUtf8Table() {
 constexpr int kDirectLimit = 0x800;  // every two-byte sequence
 constexpr std::array<short, kDirectLimit> MakeReverseTable() {
   std::array<short, kDirectLimit> table{};
-  for (int i = 0; i < kDirectLimit; ++i) table[i] = -1;
+  for (int i = 0; i < kDirectLimit; ++i)
+    table[i] = -1;
   for (int b = 0; b < 256; ++b) {
     const int codePoint = CodePointOf(static_cast<unsigned char>(b));
     if (codePoint >= 0 && codePoint < kDirectLimit) table[codePoint] = static_cast<short>(b);
@@ -129,8 +131,7 @@ constexpr std::array<short, kDirectLimit> MakeReverseTable() {
 constexpr std::array<short, kDirectLimit> kReverse = MakeReverseTable();
 
 bool IsContinuation(std::string_view s, std::size_t at) {
-  return at < s.size() &&
-         (static_cast<unsigned char>(s[at]) & kContinuationMask) == kContinuation;
+  return at < s.size() && (static_cast<unsigned char>(s[at]) & kContinuationMask) == kContinuation;
 }
 
 }  // namespace
@@ -178,7 +179,9 @@ void Win1251TextToUtf8Into(std::string_view s, std::string& out) {
   out.resize(static_cast<std::size_t>(Win1251TextToUtf8To(s, out.data()) - out.data()));
 }
 
-int Win1251ToCodePoint(unsigned char byte) { return CodePointOf(byte); }
+int Win1251ToCodePoint(unsigned char byte) {
+  return CodePointOf(byte);
+}
 
 int CodePointToWin1251(int codePoint) {
   if (codePoint < 0) return -1;
@@ -191,7 +194,9 @@ int CodePointToWin1251(int codePoint) {
 
 DecodedSequence DecodeUtf8Sequence(std::string_view s, std::size_t position) {
   if (position >= s.size()) return {0, 0};
-  const auto byte = [&](std::size_t i) { return static_cast<int>(static_cast<unsigned char>(s[i])); };
+  const auto byte = [&](std::size_t i) {
+    return static_cast<int>(static_cast<unsigned char>(s[i]));
+  };
   const int b0 = byte(position);
   if (b0 < kPattern2) return {b0, 1};
   if ((b0 & kLeadMask2) == kPattern2) {
@@ -238,8 +243,7 @@ namespace {
 // writing the mapped bytes; the map is inlined, so the common two-byte letters cost a few
 // instructions each.
 template <typename Map>
-void DecodeSequences(std::string_view s, std::size_t& i, std::size_t stop, Map map,
-                     char*& write) {
+void DecodeSequences(std::string_view s, std::size_t& i, std::size_t stop, Map map, char*& write) {
   while (i < stop) {
     const auto b = static_cast<unsigned char>(s[i]);
     if (b < 0x80) {
@@ -301,7 +305,8 @@ constexpr KeptPlaces kKeptPlaces = MakeKeptPlaces();
 void WriteKept(const char* placed, unsigned kept, char*& write) {
   const auto& places = kKeptPlaces.places[kept];
 #pragma GCC unroll 8
-  for (int k = 0; k < 8; ++k) write[k] = placed[places[k]];
+  for (int k = 0; k < 8; ++k)
+    write[k] = placed[places[k]];
   write += kKeptPlaces.count[kept];
 }
 
@@ -337,8 +342,8 @@ std::size_t RussianStretchToWin1251(const char* p, char*& write) {
   const __m128i add = _mm_or_si128(_mm_and_si128(isD0, _mm_set1_epi8(0x30)),
                                    _mm_and_si128(isD1, _mm_set1_epi8(0x70)));
   const __m128i leads = _mm_or_si128(isD0, isD1);
-  const __m128i values = _mm_or_si128(_mm_andnot_si128(leads, bytes),
-                                      _mm_and_si128(leads, _mm_add_epi8(next, add)));
+  const __m128i values =
+      _mm_or_si128(_mm_andnot_si128(leads, bytes), _mm_and_si128(leads, _mm_add_epi8(next, add)));
   alignas(16) char placed[16];
   _mm_store_si128(reinterpret_cast<__m128i*>(placed), values);
   const unsigned kept = ~continuations;

@@ -16,7 +16,8 @@ namespace kestro {
 // The value of a numeral read as binary digits: BinaryDigitsValue(11000000) == 0xC0.
 [[nodiscard]] constexpr int BinaryDigitsValue(int digits) {
   int value = 0;
-  for (int place = 1; digits > 0; digits /= 10, place *= 2) value += (digits % 10) * place;
+  for (int place = 1; digits > 0; digits /= 10, place *= 2)
+    value += (digits % 10) * place;
   return value;
 }
 
@@ -64,7 +65,9 @@ void Utf8TextToWin1251Into(std::string_view s, std::string& out);
 void Win1251TextToUtf8Into(std::string_view s, std::string& out);
 
 // Room that Win1251TextToUtf8To needs for `size` bytes: three a byte, and one word more.
-[[nodiscard]] constexpr std::size_t Win1251ToUtf8Room(std::size_t size) { return 3 * size + 4; }
+[[nodiscard]] constexpr std::size_t Win1251ToUtf8Room(std::size_t size) {
+  return 3 * size + 4;
+}
 // Writes the UTF-8 of `s` from `out`, which has Win1251ToUtf8Room(s.size()) bytes; returns
 // where it ends. For callers that keep one buffer at its largest.
 char* Win1251TextToUtf8To(std::string_view s, char* out);

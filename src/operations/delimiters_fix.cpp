@@ -82,7 +82,8 @@ class LineFixer {
       const bool blocksSpace =
           useExclude_ ? exclusions_.Contains(next) : delimiters_.Contains(next);
       if (mode_ != FixMode::kDeleteBefore && !stopsSpace && !blocksSpace) {
-        for (const char delimiter : delimiters) pairs.Add(delimiter, next);
+        for (const char delimiter : delimiters)
+          pairs.Add(delimiter, next);
       }
       if (mode_ != FixMode::kAddAfter && (stopsSpace || delimiters_.Contains(next))) {
         pairs.Add(' ', next);

@@ -18,7 +18,8 @@ constexpr std::array<std::string_view, 4> kRemovedTags = {"<i>", "</i>", "<b>", 
 std::string_view WithoutTags(std::string_view line, std::string& buffer) {
   if (line.find('<') == std::string_view::npos) return line;
   buffer.assign(line);
-  for (const std::string_view tag : kRemovedTags) buffer = ReplaceText(tag, "", buffer, true);
+  for (const std::string_view tag : kRemovedTags)
+    buffer = ReplaceText(tag, "", buffer, true);
   return buffer;
 }
 
@@ -134,7 +135,8 @@ class BlockTester {
     if (options_.CheckSubCntLinesMoreThatTruncCntSymbols && !dialog_) {
       // The lines the block's text needs when its lines are joined with single spaces.
       const long long needed = CeilDivide(lines_ + total_ - 1, options_.sedSubLineLength);
-      if (needed < lines_) Add(Begin() << " = Subtitle Count Lines is " << lines_ << " > " << needed);
+      if (needed < lines_)
+        Add(Begin() << " = Subtitle Count Lines is " << lines_ << " > " << needed);
     }
     if (!options_.CheckLineLengthDisbalance) return;
     if (shortest_ == 0) {

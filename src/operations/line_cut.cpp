@@ -4,8 +4,8 @@
 
 #include "operations/subtitle_lines.hpp"
 #include "platform/large_memory.hpp"
-#include "text/strings.hpp"
 #include "text/line_breaking.hpp"
+#include "text/strings.hpp"
 
 namespace kestro {
 namespace {
@@ -16,8 +16,8 @@ class LineCutter {
   explicit LineCutter(OperationContext& context)
       : context_(context),
         options_(context.options()),
-        equal_{options_.sedSubLineLength, options_.sedSubLineCount,    options_.seDeltaSym,
-               options_.LineLengthDisbalance, options_.cbFromTextEnd, options_.cbLineAnalySym,
+        equal_{options_.sedSubLineLength,     options_.sedSubLineCount, options_.seDeltaSym,
+               options_.LineLengthDisbalance, options_.cbFromTextEnd,   options_.cbLineAnalySym,
                options_.cbLineReCut,          options_.WideLetters},
         pieces_(LargeMemory()) {}
 
@@ -46,7 +46,8 @@ class LineCutter {
     }
     if (HasLeadingSpace(pieces_.front())) log.Add(group, " = Space is a First Symbol of Subtitle!");
     if (HasDialogDash(pieces_.front())) log.Add(group, " = dialog");
-    for (const std::string_view piece : pieces_) context_.WriteLine(piece);
+    for (const std::string_view piece : pieces_)
+      context_.WriteLine(piece);
   }
 
  private:

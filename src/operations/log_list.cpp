@@ -28,7 +28,9 @@ void LogList::Add(std::string_view entry) {
   if (pending_.size() > memoryLimit_) Spill();
 }
 
-void LogList::AppendPart(long long number) { AppendNumber(pending_, number); }
+void LogList::AppendPart(long long number) {
+  AppendNumber(pending_, number);
+}
 
 void LogList::Spill() {
   if (!spill_) spill_ = std::make_unique<PendingFile>(spillFolder_, kSpillName);

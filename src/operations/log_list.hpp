@@ -18,8 +18,7 @@ class LogList {
  public:
   static constexpr std::size_t kDefaultMemoryLimit = std::size_t{4} << 20;
 
-  explicit LogList(std::string spillFolder = {},
-                   std::size_t memoryLimit = kDefaultMemoryLimit);
+  explicit LogList(std::string spillFolder = {}, std::size_t memoryLimit = kDefaultMemoryLimit);
   ~LogList();
   LogList(const LogList&) = delete;
   LogList& operator=(const LogList&) = delete;

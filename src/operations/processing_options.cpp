@@ -2,7 +2,9 @@
 
 namespace kestro {
 
-ProcessingOptions ProcessingOptions::WithoutSettingsFile() { return ProcessingOptions{}; }
+ProcessingOptions ProcessingOptions::WithoutSettingsFile() {
+  return ProcessingOptions{};
+}
 
 ProcessingOptions ProcessingOptions::ForMissingKeys() {
   ProcessingOptions options;

@@ -24,8 +24,12 @@ bool BeginsWithAfterOptionalTag(std::string_view line, char first) {
 
 }  // namespace
 
-bool HasLeadingSpace(std::string_view line) { return BeginsWithAfterOptionalTag(line, ' '); }
+bool HasLeadingSpace(std::string_view line) {
+  return BeginsWithAfterOptionalTag(line, ' ');
+}
 
-bool HasDialogDash(std::string_view line) { return BeginsWithAfterOptionalTag(line, '-'); }
+bool HasDialogDash(std::string_view line) {
+  return BeginsWithAfterOptionalTag(line, '-');
+}
 
 }  // namespace kestro

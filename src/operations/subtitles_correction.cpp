@@ -12,7 +12,9 @@ namespace {
 
 constexpr char kEnDash = '\x96';
 
-bool Holds(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
+bool Holds(std::string_view text, char c) {
+  return text.find(c) != std::string_view::npos;
+}
 
 // Whether TrimInsideTags could change `line`: only a space at an end, or a tag there.
 bool MayTrim(std::string_view line) {
@@ -27,10 +29,13 @@ BytePairSet ChangingPairs(const ProcessingOptions& options) {
   std::string replaced = {'\0', kEnDash};
   if (options.ChangeYo) replaced += "\xA8\xB8";
   if (options.ChangeApostroph) replaced += "<>";
-  for (const char c : replaced) pairs.AddFirst(c);
+  for (const char c : replaced)
+    pairs.AddFirst(c);
   pairs.Add(' ', ' ');
-  for (const char end : {' ', '<'}) pairs.Add(BytePairSet::kLineStart, end);
-  for (const char end : {' ', '>'}) pairs.Add(end, BytePairSet::kLineEnd);
+  for (const char end : {' ', '<'})
+    pairs.Add(BytePairSet::kLineStart, end);
+  for (const char end : {' ', '>'})
+    pairs.Add(end, BytePairSet::kLineEnd);
   if (options.CaseCorrection) {
     for (const char joiner : {'\'', '"', '=', '-'}) {
       for (int b = 0; b < 256; ++b) {

@@ -42,7 +42,8 @@ bool MatchFolded(std::string_view name, std::string_view mask) {
       return false;
     }
   }
-  while (m < mask.size() && mask[m] == '*') ++m;
+  while (m < mask.size() && mask[m] == '*')
+    ++m;
   return m == mask.size();
 }
 
@@ -66,8 +67,8 @@ bool MatchesMask(std::string_view name, std::string_view mask) {
 std::vector<FolderEntry> ListMatchingEntries(std::string_view pattern) {
   const std::size_t cut = pattern.rfind(kPathSeparator);
   const std::string folder = FolderOf(pattern);
-  const std::string mask = FoldCase(cut == std::string_view::npos ? pattern
-                                                                   : pattern.substr(cut + 1));
+  const std::string mask =
+      FoldCase(cut == std::string_view::npos ? pattern : pattern.substr(cut + 1));
   std::vector<FolderEntry> entries;
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return entries;
@@ -154,7 +155,7 @@ std::string ProgramFolder() {
 
 double LocalDayCount() {
   const std::time_t now = std::time(nullptr);
-  std::tm local {};
+  std::tm local{};
   ::localtime_r(&now, &local);
   return DayCount(local);
 }

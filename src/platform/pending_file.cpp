@@ -40,7 +40,8 @@ std::string PassingName(const std::string& folder) {
                                           static_cast<unsigned>(::getpid()));
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::string name = JoinPath(folder, kPassingPrefix);
-  for (int i = 0; i < 6; ++i) name.push_back(kLetters[random() % (sizeof kLetters - 1)]);
+  for (int i = 0; i < 6; ++i)
+    name.push_back(kLetters[random() % (sizeof kLetters - 1)]);
   name.append(kPassingSuffix);
   return name;
 }
@@ -117,7 +118,9 @@ PendingFile::PendingFile(const std::string& folder, std::string_view label)
   }
 }
 
-PendingFile::~PendingFile() { Drop(); }
+PendingFile::~PendingFile() {
+  Drop();
+}
 
 void PendingFile::Drop() noexcept {
   if (fd_ >= 0) ::close(fd_);
@@ -126,7 +129,9 @@ void PendingFile::Drop() noexcept {
   passingName_.clear();
 }
 
-void PendingFile::Write(std::string_view bytes) { WriteAll(fd_, bytes, label_); }
+void PendingFile::Write(std::string_view bytes) {
+  WriteAll(fd_, bytes, label_);
+}
 
 void PendingFile::Sync() {
   if (::fsync(fd_) != 0) ThrowFileError(label_, errno);
@@ -158,7 +163,8 @@ void PendingFile::NameAs(const std::string& path, Naming naming, std::string_vie
     // Replacing takes a passing name first, then one rename over what is at the name.
     for (int attempt = 0;; ++attempt) {
       passingName_ = PassingName(folder_);
-      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, passingName_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, passingName_.c_str(), AT_SYMLINK_FOLLOW) ==
+          0) {
         break;
       }
       const int error = errno;

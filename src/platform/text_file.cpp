@@ -61,7 +61,9 @@ TextFileReader::TextFileReader(const std::string& path) : path_(path), buffer_(k
   fileSize_ = static_cast<std::uint64_t>(info.st_size);
 }
 
-TextFileReader::~TextFileReader() { Close(); }
+TextFileReader::~TextFileReader() {
+  Close();
+}
 
 void TextFileReader::Close() noexcept {
   if (fd_ >= 0) ::close(fd_);

@@ -103,8 +103,8 @@ class TextFileReader {
   ByteBuffer buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
-  bool finished_ = false;  // the physical end or a 0x1A has been met
-  bool afterCr_ = false;   // the last line ended at a CR, so an LF next belongs to it
+  bool finished_ = false;   // the physical end or a 0x1A has been met
+  bool afterCr_ = false;    // the last line ended at a CR, so an LF next belongs to it
   GrowableBytes longLine_;  // a line that spans buffer loads
   std::uint64_t consumed_ = 0;
   std::uint64_t fileSize_ = 0;

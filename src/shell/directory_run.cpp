@@ -37,7 +37,8 @@ std::set<std::string> PassOverSharedOutputs(std::string_view folder,
   for (const FolderEntry& entry : entries) {
     // A name too short to derive an output from has none to share.
     if (passOver.count(entry.name) != 0 || ReplaceFileExt(entry.name, "out", 0).empty()) continue;
-    const auto [first, isNew] = firstByOutput.emplace(EntryPaths(folder, entry.name).out, entry.name);
+    const auto [first, isNew] =
+        firstByOutput.emplace(EntryPaths(folder, entry.name).out, entry.name);
     if (isNew) continue;
     shared.insert(entry.name);
     host.Notice(JoinPath(folder, entry.name),
@@ -48,8 +49,7 @@ std::set<std::string> PassOverSharedOutputs(std::string_view folder,
 
 std::set<std::string> ProcessDirectory(ShellState& state, std::string_view path,
                                        std::string_view mask, DirectoryCode code,
-                                       OperationHost& host,
-                                       const std::set<std::string>& passOver) {
+                                       OperationHost& host, const std::set<std::string>& passOver) {
   std::set<std::string> refused;
   if (path.empty()) return refused;
   const std::string folder = DirectoryFolder(path);
@@ -58,7 +58,8 @@ std::set<std::string> ProcessDirectory(ShellState& state, std::string_view path,
   const std::vector<FolderEntry> entries = ListMatchingEntries(DirectoryPattern(folder, mask));
   state.statusIndicatorText = "Finding " + std::string(mask);
   std::set<std::string> leftAlone = passOver;
-  if (code != DirectoryCode::kDelete) leftAlone.merge(PassOverSharedOutputs(folder, entries, passOver, host));
+  if (code != DirectoryCode::kDelete)
+    leftAlone.merge(PassOverSharedOutputs(folder, entries, passOver, host));
 
   const ProcessingOptions& options = state.options;
   for (const FolderEntry& entry : entries) {

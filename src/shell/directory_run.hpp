@@ -14,8 +14,8 @@ namespace kestro {
 
 // The action of a directory run on each entry.
 enum class DirectoryCode {
-  kRenameOut = 0,       // the entry replaced by its output file
-  kDelete = 1,          // the entry deleted
+  kRenameOut = 0,  // the entry replaced by its output file
+  kDelete = 1,     // the entry deleted
   kToOneLine = 4,
   kSetLength = 5,
   kTestLength = 6,

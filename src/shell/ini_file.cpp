@@ -19,7 +19,9 @@ std::string_view Trimmed(std::string_view s) {
   return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
-bool SameName(std::string_view a, std::string_view b) { return FoldCase(a) == FoldCase(b); }
+bool SameName(std::string_view a, std::string_view b) {
+  return FoldCase(a) == FoldCase(b);
+}
 
 // The name of a "[name]" line, or nullopt for any other line.
 std::optional<std::string_view> SectionName(std::string_view line) {
@@ -54,7 +56,8 @@ std::optional<int> ParseIniInteger(std::string_view text) {
   const bool negative = text.front() == '-';
   if (text.front() == '-' || text.front() == '+') text.remove_prefix(1);
   std::int64_t value = 0;
-  for (const char c : text) value = value * 10 + (c - '0');
+  for (const char c : text)
+    value = value * 10 + (c - '0');
   return static_cast<int>(negative ? -value : value);
 }
 
@@ -104,7 +107,8 @@ std::size_t IniFile::FindSection(std::string_view section) const {
 
 std::size_t IniFile::SectionEnd(std::size_t header) const {
   std::size_t end = header + 1;
-  while (end < lines_.size() && !SectionName(lines_[end])) ++end;
+  while (end < lines_.size() && !SectionName(lines_[end]))
+    ++end;
   return end;
 }
 
@@ -159,7 +163,8 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   }
   // After the section's last non-empty line, so a blank line before the next section stays.
   std::size_t at = SectionEnd(header);
-  while (at > header + 1 && Trimmed(lines_[at - 1]).empty()) --at;
+  while (at > header + 1 && Trimmed(lines_[at - 1]).empty())
+    --at;
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), entry);
 }
 

@@ -34,11 +34,9 @@ class IniFile {
   [[nodiscard]] std::string ReadString(std::string_view section, std::string_view key,
                                        std::string_view fallback) const;
   // A value that is not an integer (decimal, or "$" and hexadecimal) reads as `fallback`.
-  [[nodiscard]] int ReadInteger(std::string_view section, std::string_view key,
-                                int fallback) const;
+  [[nodiscard]] int ReadInteger(std::string_view section, std::string_view key, int fallback) const;
   // Any integer but 0 reads as true.
-  [[nodiscard]] bool ReadBool(std::string_view section, std::string_view key,
-                              bool fallback) const;
+  [[nodiscard]] bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
 
   // Replaces the key's value where it stands, or adds the key at the end of its section, or
   // the section at the end of the file. CR and LF are left out of values: a value is one line.

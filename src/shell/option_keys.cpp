@@ -40,7 +40,8 @@ const OptionKey kOptionKeys[] = {
     {kParameters, "CheckLineLengthDisbalance", &O::CheckLineLengthDisbalance, {}},
     {kParameters, "LineLengthDisbalance", &O::LineLengthDisbalance, {}},
     {kParameters, "DisbalanceExcludeDialog", &O::DisbalanceExcludeDialog, {}},
-    {kParameters, "CheckSubCntLinesMoreThatTruncCntSymbols",
+    {kParameters,
+     "CheckSubCntLinesMoreThatTruncCntSymbols",
      &O::CheckSubCntLinesMoreThatTruncCntSymbols,
      {}},
     {kParameters, "ChangeApostroph", &O::ChangeApostroph, {}},
@@ -50,7 +51,9 @@ const OptionKey kOptionKeys[] = {
 
 }  // namespace
 
-std::span<const OptionKey> OptionKeys() { return kOptionKeys; }
+std::span<const OptionKey> OptionKeys() {
+  return kOptionKeys;
+}
 
 const OptionKey* FindOptionKey(std::string_view name) {
   const std::string folded = FoldCase(name);
@@ -64,8 +67,8 @@ std::optional<int> ParseDecimal(std::string_view text) {
   // from_chars takes "-" but not "+"; one sign of either kind is allowed.
   const bool plus = !text.empty() && text.front() == '+';
   if (plus) text.remove_prefix(1);
-  const std::string_view digits = !plus && !text.empty() && text.front() == '-' ? text.substr(1)
-                                                                                 : text;
+  const std::string_view digits =
+      !plus && !text.empty() && text.front() == '-' ? text.substr(1) : text;
   if (digits.empty() || !std::all_of(digits.begin(), digits.end(), IsDigit)) return std::nullopt;
   int value = 0;
   if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()) {
@@ -76,13 +79,13 @@ std::optional<int> ParseDecimal(std::string_view text) {
 
 bool SetOptionValue(ProcessingOptions& options, const OptionKey& key, std::string_view value) {
   if (const auto* text = std::get_if<std::string ProcessingOptions::*>(&key.field)) {
-    options.**text = std::string(value);
+    options.** text = std::string(value);
     return true;
   }
   const std::optional<int> number = ParseDecimal(value);
   if (!number) return false;
   if (const auto* flag = std::get_if<bool ProcessingOptions::*>(&key.field)) {
-    options.**flag = *number != 0;
+    options.** flag = *number != 0;
     return true;
   }
   int result = *number;

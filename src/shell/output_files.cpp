@@ -19,8 +19,8 @@ void UpdateOutFileIndicator(ShellState& state) {
   state.outFileIndicator = FileExists(state.outFileName);
 }
 
-RenameResult RenameOutFile(std::string_view source, std::string_view destination,
-                           bool interactive, OperationHost& host) {
+RenameResult RenameOutFile(std::string_view source, std::string_view destination, bool interactive,
+                           OperationHost& host) {
   if (source == destination) return RenameResult::kNothingToDo;
   if (!FileExists(source)) {
     Tell(host, interactive, kSourceNotPresentMessage);
@@ -30,7 +30,8 @@ RenameResult RenameOutFile(std::string_view source, std::string_view destination
     if (interactive) {
       host.ShowMessage(message);
     } else {
-      host.Notice(destination, "not replaced by " + std::string(source) + ": " + std::string(reason));
+      host.Notice(destination,
+                  "not replaced by " + std::string(source) + ": " + std::string(reason));
     }
     return RenameResult::kRefused;
   };

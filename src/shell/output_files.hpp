@@ -29,8 +29,8 @@ enum class RenameResult {
 // as it was: a failed rename never costs the destination. A write-protected destination,
 // or one named by a mask, is refused ("Destination File Not Deleted!!!") and the source
 // stays. Messages only when `interactive`; otherwise a refusal is a notice.
-RenameResult RenameOutFile(std::string_view source, std::string_view destination,
-                           bool interactive, OperationHost& host);
+RenameResult RenameOutFile(std::string_view source, std::string_view destination, bool interactive,
+                           OperationHost& host);
 
 // Deletes the one file `path` names. Messages only when `interactive`.
 void RemoveFile(std::string_view path, bool interactive, OperationHost& host);

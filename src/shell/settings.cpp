@@ -25,9 +25,9 @@ std::string StampLine(double dayCount) {
 void ReadOption(const IniFile& file, const OptionKey& key, const ProcessingOptions& missing,
                 ProcessingOptions& options) {
   if (const auto* flag = std::get_if<bool ProcessingOptions::*>(&key.field)) {
-    options.**flag = file.ReadBool(key.section, key.name, missing.**flag);
+    options.** flag = file.ReadBool(key.section, key.name, missing.**flag);
   } else if (const auto* text = std::get_if<std::string ProcessingOptions::*>(&key.field)) {
-    options.**text = file.ReadString(key.section, key.name, missing.**text);
+    options.** text = file.ReadString(key.section, key.name, missing.**text);
   } else {
     const auto number = std::get<int ProcessingOptions::*>(key.field);
     int value = file.ReadInteger(key.section, key.name, missing.*number);
@@ -42,7 +42,8 @@ void WriteOption(IniFile& file, const OptionKey& key, const ProcessingOptions& o
   } else if (const auto* text = std::get_if<std::string ProcessingOptions::*>(&key.field)) {
     file.WriteString(key.section, key.name, options.**text);
   } else {
-    file.WriteInteger(key.section, key.name, options.*std::get<int ProcessingOptions::*>(key.field));
+    file.WriteInteger(key.section, key.name,
+                      options.*std::get<int ProcessingOptions::*>(key.field));
   }
 }
 

@@ -99,7 +99,9 @@ void StateHost::SetCurrentExtension(std::string_view extension) {
   window_.SetCurrentExtension(extension);
 }
 
-int OutExtIndex(std::string_view mask) { return IndexOf(mask, kOutExtMasks); }
+int OutExtIndex(std::string_view mask) {
+  return IndexOf(mask, kOutExtMasks);
+}
 
 void OpenFilePath(ShellState& state, OperationHost& host) {
   const std::string& path = state.fileField;
@@ -133,7 +135,8 @@ void SwitchDirectoryMode(ShellState& state, bool on) {
   }
   state.currentExtension = ExtractExt(state.fileField);
   state.subExtIndex = IndexOf("*." + state.currentExtension, kSubExtMasks);
-  state.fileField = JoinPath(TextBeforeLastChar(state.fileField, kPathSeparator), state.SubExtText());
+  state.fileField =
+      JoinPath(TextBeforeLastChar(state.fileField, kPathSeparator), state.SubExtText());
   state.outFileName = ReplaceFileExt(state.fileField, "out", 0);
 }
 
@@ -167,8 +170,8 @@ void RunAllInOne(ShellState& state, OperationHost& host) {
                                   OperationHost& stepHost) {
       return TextDelimitersFix(step, FixMode::kFixAround, chosen, stepHost);
     };
-    using Step = OperationOutcome (*)(const OperationCall&, const ProcessingOptions&,
-                                      OperationHost&);
+    using Step =
+        OperationOutcome (*)(const OperationCall&, const ProcessingOptions&, OperationHost&);
     const Step steps[] = {fixDelimiters, SubtitlesCorrection, TextToOneLine, TextLineCut};
     for (const Step step : steps) {
       step(call, options, host);

@@ -13,9 +13,9 @@ namespace kestro {
 
 // The masks of the output list (`cbOutExt`), in their order.
 inline constexpr std::array<std::string_view, 20> kOutExtMasks = {
-    "*.BigBreak", "*.bottom", "*.conv",   "*.corr",    "*.DiaBreak", "*.DiaFix", "*.double",
-    "*.extend",   "*.fix",    "*.full",   "*.len",     "*.log",      "*.out",    "*.remove",
-    "*.replace",  "*.sym",    "*.tag",    "*.tagfix",  "*.time",     "*.wrong"};
+    "*.BigBreak", "*.bottom", "*.conv", "*.corr",   "*.DiaBreak", "*.DiaFix", "*.double",
+    "*.extend",   "*.fix",    "*.full", "*.len",    "*.log",      "*.out",    "*.remove",
+    "*.replace",  "*.sym",    "*.tag",  "*.tagfix", "*.time",     "*.wrong"};
 
 // The masks of directory mode (`cbSubExt`).
 inline constexpr std::array<std::string_view, 2> kSubExtMasks = {"*.txt", "*.tx"};
@@ -26,18 +26,18 @@ struct WindowPosition {
 };
 
 struct ShellState {
-  std::string fileField;         // edOpenFile: a file path, or a folder mask in directory mode
-  std::string outFileName;       // OutFileName: the output path of the last accepted path
-  std::string currentExtension;  // CurrentExtension
-  std::string lastDir;           // LastDir: the folder of the last file opened
-  std::string programDir;        // ProgramDir: the program's folder, ending with a separator
-  bool directoryMode = false;    // cbDirectoryMode
-  int subExtIndex = -1;          // the selection of cbSubExt, -1 for none
-  int outExtIndex = -1;          // the selection of cbOutExt, -1 for none
-  bool outFileIndicator = false;       // stOutFile shown
-  bool statusIndicatorShown = false;   // stStatusInd shown
-  std::string statusIndicatorText;     // stStatusInd's text
-  std::string statusText;              // the status bar
+  std::string fileField;              // edOpenFile: a file path, or a folder mask in directory mode
+  std::string outFileName;            // OutFileName: the output path of the last accepted path
+  std::string currentExtension;       // CurrentExtension
+  std::string lastDir;                // LastDir: the folder of the last file opened
+  std::string programDir;             // ProgramDir: the program's folder, ending with a separator
+  bool directoryMode = false;         // cbDirectoryMode
+  int subExtIndex = -1;               // the selection of cbSubExt, -1 for none
+  int outExtIndex = -1;               // the selection of cbOutExt, -1 for none
+  bool outFileIndicator = false;      // stOutFile shown
+  bool statusIndicatorShown = false;  // stStatusInd shown
+  std::string statusIndicatorText;    // stStatusInd's text
+  std::string statusText;             // the status bar
   ProcessingOptions options = ProcessingOptions::WithoutSettingsFile();
   std::optional<WindowPosition> windowPosition;  // none: the system places the window
 

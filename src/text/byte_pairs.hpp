@@ -79,12 +79,12 @@ class BytePairFinder {
   [[nodiscard]] std::size_t FindBytewise(std::string_view text, std::size_t from) const;
 
   BytePairSet pairs_;
-  std::array<char, 16> leads_{};       // first bytes of pairs, the space aside
-  std::array<char, 16> afterSpace_{};  // second bytes of pairs that start with a space
+  std::array<char, 16> leads_{};          // first bytes of pairs, the space aside
+  std::array<char, 16> afterSpace_{};     // second bytes of pairs that start with a space
   std::array<char, 16> notAfterLeads_{};  // when all leads pair alike: the seconds they skip
   int leadCount_ = 0;
   int afterSpaceCount_ = 0;
-  int notAfterLeadsCount_ = -1;  // -1: the leads pair unlike, or skip too many
+  int notAfterLeadsCount_ = -1;       // -1: the leads pair unlike, or skip too many
   bool loneCarriageReturns_ = false;  // a CR with anything but LF after it, compared as such
   bool stepwise_ = false;
 };

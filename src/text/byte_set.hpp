@@ -11,7 +11,8 @@ class ByteSet {
  public:
   // Implicit, so a set can be passed as its text; build it once where it is used per line.
   ByteSet(std::string_view members) {  // NOLINT(google-explicit-constructor)
-    for (const char c : members) has_[static_cast<unsigned char>(c)] = true;
+    for (const char c : members)
+      has_[static_cast<unsigned char>(c)] = true;
   }
 
   ByteSet(const std::string& members) : ByteSet(std::string_view(members)) {}  // NOLINT

@@ -12,12 +12,15 @@ namespace {
 // and the line breaks.
 constexpr std::array<bool, 256> MakeSpaceStops() {
   std::array<bool, 256> stops{};
-  for (const unsigned char c : {' ', '.', '\n', '\r'}) stops[c] = true;
+  for (const unsigned char c : {' ', '.', '\n', '\r'})
+    stops[c] = true;
   return stops;
 }
 constexpr std::array<bool, 256> kSpaceStops = MakeSpaceStops();
 
-bool IsSpaceStop(char c) { return kSpaceStops[static_cast<unsigned char>(c)]; }
+bool IsSpaceStop(char c) {
+  return kSpaceStops[static_cast<unsigned char>(c)];
+}
 
 // Where modes 1 and 2 resume after a web address: the 0-based index after the first space
 // that follows the address, 0 when the line holds no address, npos when no space follows
@@ -116,7 +119,7 @@ void AddSpaceAfterDelimitersExcludingInto(std::string_view s, const ByteSet& del
     // "." counts as excluded whatever the set holds.
     if (!delimiter.Contains(s[i]) || IsSpaceStop(next) || excluded.Contains(next)) continue;
     if (exclusive) {
-      if (i == 1) continue;                                          // after one character
+      if (i == 1) continue;                                         // after one character
       if (i > 1 && (s[i - 2] == ' ' || s[i - 2] == '.')) continue;  // after a one-letter word
       if (i > 1 && i + 2 < n && IsDigit(s[i - 1]) && IsDigit(next)) continue;  // 13,14
     }

@@ -47,7 +47,9 @@ struct Analysis {
   }
 };
 
-bool IsCutMark(char c) { return c == ' ' || c == ',' || c == '.'; }
+bool IsCutMark(char c) {
+  return c == ' ' || c == ',' || c == '.';
+}
 
 // One cutting pass from the start: pieces are appended to `out` in text order.
 void PassFromStart(std::size_t width, const Analysis* analysis, std::string_view rest,
@@ -265,10 +267,10 @@ class EqualCut {
       const std::string_view line = lines_[i];
       // From the start the first word moves up; from the end the last word moves down.
       const std::size_t space = options_.fromEnd ? line.rfind(' ') : line.find(' ');
-      const std::string_view word = space == kNone ? line
+      const std::string_view word = space == kNone     ? line
                                     : options_.fromEnd ? line.substr(space + 1)
                                                        : line.substr(0, space);
-      const std::string_view remainder = space == kNone ? std::string_view()
+      const std::string_view remainder = space == kNone     ? std::string_view()
                                          : options_.fromEnd ? line.substr(0, space)
                                                             : line.substr(space + 1);
       const std::string_view into = lines_[last];
@@ -314,7 +316,9 @@ void LineList::Erase(std::size_t i) {
   lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
-void LineList::Reverse() { std::reverse(lines_.begin(), lines_.end()); }
+void LineList::Reverse() {
+  std::reverse(lines_.begin(), lines_.end());
+}
 
 std::string_view LineList::Keep(std::string text) {
   kept_.push_back(std::move(text));
@@ -325,7 +329,9 @@ bool operator==(const LineList& a, const std::vector<std::string>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
-void ReverseLines(LineList& lines) { lines.Reverse(); }
+void ReverseLines(LineList& lines) {
+  lines.Reverse();
+}
 
 void CutLine(int width, int breakMode, bool fromEnd, std::string_view line, LineList& lines) {
   if (line.empty() || line == " ") return;

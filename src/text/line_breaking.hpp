@@ -60,7 +60,8 @@ class LineList {
  private:
   template <typename Lines>
   void AddCopies(const Lines& lines) {
-    for (const auto& line : lines) lines_.push_back(Keep(std::string(line)));
+    for (const auto& line : lines)
+      lines_.push_back(Keep(std::string(line)));
   }
   std::string_view Keep(std::string text);
 

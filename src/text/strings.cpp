@@ -20,8 +20,12 @@ constexpr Byte kSmallYo = 0xB8;
 constexpr Byte kCapitalYo = 0xA8;
 constexpr Byte kSmallYe = 0xE5;
 
-constexpr Byte AsByte(char c) { return static_cast<Byte>(c); }
-constexpr char AsChar(Byte b) { return static_cast<char>(b); }
+constexpr Byte AsByte(char c) {
+  return static_cast<Byte>(c);
+}
+constexpr char AsChar(Byte b) {
+  return static_cast<char>(b);
+}
 
 constexpr Byte LowerByte(Byte b) {
   if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDF)) return static_cast<Byte>(b + 0x20);
@@ -40,7 +44,9 @@ constexpr std::array<Byte, 256> MakeFoldTable() {
 }
 constexpr std::array<Byte, 256> kFold = MakeFoldTable();
 
-char FoldChar(char c) { return AsChar(kFold[AsByte(c)]); }
+char FoldChar(char c) {
+  return AsChar(kFold[AsByte(c)]);
+}
 
 // The characters of `s` that stand at 1-based positions index.., at most count of them.
 std::string_view SubView(std::string_view s, int index, int count) {
@@ -58,7 +64,9 @@ bool IsSmallOrDigit(Byte b) {
   return IsLatinSmall(AsChar(b)) || IsCyrillicSmall(AsChar(b)) || IsDigit(AsChar(b));
 }
 
-bool IsJoiner(Byte b) { return b == '\'' || b == '"' || b == '=' || b == '-'; }
+bool IsJoiner(Byte b) {
+  return b == '\'' || b == '"' || b == '=' || b == '-';
+}
 
 bool IsHexDigit(char c) {
   return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -82,7 +90,8 @@ int FindText(std::string_view sub, std::string_view s) {
 
 std::string FoldCase(std::string_view s) {
   std::string folded(s);
-  for (char& c : folded) c = FoldChar(c);
+  for (char& c : folded)
+    c = FoldChar(c);
   return folded;
 }
 
@@ -212,7 +221,9 @@ std::string CollapseCharRuns(std::string_view s, char c) {
   return result;
 }
 
-std::string CollapseSpaces(std::string_view s) { return CollapseCharRuns(s, ' '); }
+std::string CollapseSpaces(std::string_view s) {
+  return CollapseCharRuns(s, ' ');
+}
 
 std::string RemoveChar(std::string_view s, char c) {
   std::string result;
@@ -234,8 +245,8 @@ std::string ReplaceChar(char oldChar, char newChar, std::string_view s) {
   return result;
 }
 
-std::string ReplaceText(std::string_view pattern, std::string_view replacement,
-                        std::string_view s, bool ignoreCase) {
+std::string ReplaceText(std::string_view pattern, std::string_view replacement, std::string_view s,
+                        bool ignoreCase) {
   if (pattern.empty() || s.empty()) return std::string(s);
   // Folding keeps every position, so matches found in the folded texts are copied from `s`.
   std::string foldedText;
@@ -286,7 +297,8 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
 
 std::string JoinLines(const std::vector<std::string_view>& list, std::string_view separator) {
   std::size_t size = 0;
-  for (const std::string_view item : list) size += item.size() + separator.size();
+  for (const std::string_view item : list)
+    size += item.size() + separator.size();
   std::string result;
   result.reserve(size);
   for (std::size_t i = 0; i < list.size(); ++i) {

@@ -26,8 +26,12 @@ inline constexpr char kPathSeparator = '/';
 [[nodiscard]] int FindText(std::string_view sub, std::string_view s);
 
 // Letter classes of Windows-1251 (Ё is 0xA8, ё is 0xB8). Inline: they run once per byte.
-[[nodiscard]] constexpr bool IsLatinCapital(char c) { return c >= 'A' && c <= 'Z'; }
-[[nodiscard]] constexpr bool IsLatinSmall(char c) { return c >= 'a' && c <= 'z'; }
+[[nodiscard]] constexpr bool IsLatinCapital(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+[[nodiscard]] constexpr bool IsLatinSmall(char c) {
+  return c >= 'a' && c <= 'z';
+}
 [[nodiscard]] constexpr bool IsCyrillicCapital(char c) {
   const auto b = static_cast<unsigned char>(c);
   return (b >= 0xC0 && b <= 0xDF) || b == 0xA8;
@@ -36,11 +40,14 @@ inline constexpr char kPathSeparator = '/';
   const auto b = static_cast<unsigned char>(c);
   return b >= 0xE0 || b == 0xB8;
 }
-[[nodiscard]] constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+[[nodiscard]] constexpr bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Capitals to small letters (Ё to ё); every other byte unchanged.
 [[nodiscard]] constexpr char LowerChar1251(char c) {
-  if (IsLatinCapital(c) || (IsCyrillicCapital(c) && c != '\xA8')) return static_cast<char>(c + 0x20);
+  if (IsLatinCapital(c) || (IsCyrillicCapital(c) && c != '\xA8'))
+    return static_cast<char>(c + 0x20);
   return c == '\xA8' ? '\xB8' : c;
 }
 

@@ -8,7 +8,7 @@
 namespace kestro {
 
 // The six style tags. Most callers find them without regard to letter case (FoldCase).
-inline constexpr std::array<std::string_view, 6> StyleTags = {"<i>", "</i>", "<b>",
+inline constexpr std::array<std::string_view, 6> StyleTags = {"<i>",  "</i>",  "<b>",
                                                               "</b>", "{y:i}", "{y:b}"};
 
 // `s` without leading and trailing runs of `c`, where an angle-bracket tag at either end

@@ -8,7 +8,9 @@
 namespace kestro::cli {
 namespace {
 
-CommandLine Parse(std::vector<std::string_view> args) { return ParseCommandLine(args); }
+CommandLine Parse(std::vector<std::string_view> args) {
+  return ParseCommandLine(args);
+}
 
 TEST(CommandLineTest, OptionsMayStandBeforeOrAfterTheCommand) {
   const CommandLine before = Parse({"--set", "SubLineLength=40", "set-length", "film.txt"});
@@ -29,8 +31,8 @@ TEST(CommandLineTest, StartsFromTheMissingKeyDefaults) {
 }
 
 TEST(CommandLineTest, ReadsSettingsOutHelpAndDoubleDash) {
-  const CommandLine line = Parse({"--set=usEexclude=0", "--out", "x.out", "cmd", "--", "--set",
-                                  "-file.txt", "--set", "A=B"});
+  const CommandLine line = Parse(
+      {"--set=usEexclude=0", "--out", "x.out", "cmd", "--", "--set", "-file.txt", "--set", "A=B"});
   EXPECT_FALSE(line.options.cbUseExclude);
   EXPECT_EQ(line.outPath, "x.out");
   EXPECT_EQ(line.arguments, (std::vector<std::string>{"--set", "-file.txt", "--set", "A=B"}));
@@ -48,8 +50,8 @@ TEST(CommandLineTest, LaterSettingsWin) {
 }
 
 TEST(CommandLineTest, TextValuesAreConvertedFromUtf8) {
-  const CommandLine line = Parse({"--set", "WideLetters=\xD0\xB6\xD0\x96", "--set",
-                                  "Delimiters=,!?", "--set", "ExcludeFix="});
+  const CommandLine line = Parse(
+      {"--set", "WideLetters=\xD0\xB6\xD0\x96", "--set", "Delimiters=,!?", "--set", "ExcludeFix="});
   EXPECT_EQ(line.options.WideLetters, "\xE6\xC6");
   EXPECT_EQ(line.options.edDelimiters, ",!?");
   EXPECT_EQ(line.options.edExcludeFix, "");

@@ -16,7 +16,8 @@ using Result = testing::CliResult;
 
 TEST(FileCommandsTest, DirectoryRunsOverAFolder) {
   TempFolder folder;
-  for (const char* name : {"a.txt", "b c.TXT", "skip.srt"}) WriteFile(folder / name, "x  y\r\n");
+  for (const char* name : {"a.txt", "b c.TXT", "skip.srt"})
+    WriteFile(folder / name, "x  y\r\n");
   const Result result = RunCli({"--dir", "correct", folder / "*.txt"});
   EXPECT_EQ(result.status, kExitCompleted);
   EXPECT_EQ(result.err, "");
@@ -75,9 +76,9 @@ TEST(FileCommandsTest, OptionsFromASettingsFileThenSet) {
                 .status,
             kExitCompleted);
   EXPECT_EQ(ReadFile(folder / "second.out"), "text\r\n12 more\r\n\r\n");
-  EXPECT_EQ(RunCli({"--settings", folder / "missing.ini", "to-one-line", folder / "film.txt"})
-                .status,
-            kExitFileError);
+  EXPECT_EQ(
+      RunCli({"--settings", folder / "missing.ini", "to-one-line", folder / "film.txt"}).status,
+      kExitFileError);
 }
 
 }  // namespace

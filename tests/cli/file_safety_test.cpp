@@ -39,7 +39,8 @@ pid_t StartProgram(const std::vector<std::string>& args, rlim_t fileSizeLimit = 
       ::setrlimit(RLIMIT_FSIZE, &size);
     }
     std::vector<char*> argv{const_cast<char*>(KESTRO_CLI_PROGRAM)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    for (const std::string& arg : args)
+      argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     ::execv(KESTRO_CLI_PROGRAM, argv.data());
     ::_exit(127);
@@ -59,11 +60,13 @@ long long BytesWritten(pid_t pid) {
 }
 
 std::string LargeSubtitles(std::size_t bytes) {
-  const std::string block = "12\r\n\xcf\xf0\xe8\xe2\xe5\xf2 ,\xea\xe0\xea \xe4\xe5\xeb\xe0?\r\n"
-                            "\xc2\xf1\xb8 \xf5\xee\xf0\xee\xf8\xee.\r\n\r\n";
+  const std::string block =
+      "12\r\n\xcf\xf0\xe8\xe2\xe5\xf2 ,\xea\xe0\xea \xe4\xe5\xeb\xe0?\r\n"
+      "\xc2\xf1\xb8 \xf5\xee\xf0\xee\xf8\xee.\r\n\r\n";
   std::string text;
   text.reserve(bytes + block.size());
-  while (text.size() < bytes) text += block;
+  while (text.size() < bytes)
+    text += block;
   return text;
 }
 
@@ -160,13 +163,17 @@ TEST(FileSafetyTest, InputsAndSettingsThatAreNoFilesAreRefused) {
     int status;
     std::string err;
   } cases[] = {
-      {{"correct", folder / "fifo.txt"}, kExitFileError,
+      {{"correct", folder / "fifo.txt"},
+       kExitFileError,
        "kestro-cli: " + folder / "fifo.txt" + ": not a regular file\n"},
-      {{"correct", "--settings", folder / "fifo.txt", folder / "film.txt"}, kExitFileError,
+      {{"correct", "--settings", folder / "fifo.txt", folder / "film.txt"},
+       kExitFileError,
        "kestro-cli: " + folder / "fifo.txt" + ": not a regular file\n"},
-      {{"correct", "--settings", "/dev/zero", folder / "film.txt"}, kExitFileError,
+      {{"correct", "--settings", "/dev/zero", folder / "film.txt"},
+       kExitFileError,
        "kestro-cli: /dev/zero: not a regular file\n"},
-      {{"correct", "--settings", folder / "big.ini", folder / "film.txt"}, kExitFileError,
+      {{"correct", "--settings", folder / "big.ini", folder / "film.txt"},
+       kExitFileError,
        "kestro-cli: " + folder / "big.ini" + ": larger than 1 MiB\n"},
   };
   for (const auto& c : cases) {
@@ -191,13 +198,17 @@ TEST(FileSafetyTest, SilentStopsSayWhy) {
   } cases[] = {
       {{"correct", missing}, missing + ": no such file"},
       {{"correct", folder / "dir.txt"}, folder / "dir.txt" + ": is a folder, not a file"},
-      {{"correct", folder / "film.txt", "--out", ""}, folder / "film.txt" + ": no output file name"},
-      {{"correct", missing, "--out", missing}, missing + ": the output file would be the input itself"},
-      {{"correct", folder / "f*.txt"}, folder / "f*.txt" + ": a path with '*' names no single file"},
+      {{"correct", folder / "film.txt", "--out", ""},
+       folder / "film.txt" + ": no output file name"},
+      {{"correct", missing, "--out", missing},
+       missing + ": the output file would be the input itself"},
+      {{"correct", folder / "f*.txt"},
+       folder / "f*.txt" + ": a path with '*' names no single file"},
       {{"test-length", missing}, missing + ": no such file"},
       {{"unix-to-dos", missing}, missing + ": no such file"},
       {{"convert", "--from", "koi8-r", "--to", "win1251", missing}, missing + ": no such file"},
-      {{"correct", folder / "new\nline\x1b.txt"}, folder / "new\\nline\\x1b.txt" + ": no such file"},
+      {{"correct", folder / "new\nline\x1b.txt"},
+       folder / "new\\nline\\x1b.txt" + ": no such file"},
   };
   for (const auto& c : cases) {
     const CliResult result = RunCli(c.args);
@@ -236,9 +247,8 @@ TEST(FileSafetyTest, ExitStatusesTellTheTruth) {
   EXPECT_EQ(chain.err, "kestro-cli: " + folder / "locked.txt" + ": not replaced by " +
                            folder / "locked.out" + ": it is write-protected\n");
   EXPECT_EQ(ReadFile(folder / "locked.txt"), "a ,b\r\n");
-  EXPECT_EQ(NamesIn(folder.path()),
-            (std::vector<std::string>{"dos.txt", "locked.fix", "locked.out", "locked.txt",
-                                      "page.html"}));
+  EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"dos.txt", "locked.fix", "locked.out",
+                                                              "locked.txt", "page.html"}));
 }
 
 // Two inputs of one folder run whose names differ only in the case of their extension

@@ -49,13 +49,15 @@ TEST(OperationCommandsTest, MessagesGoToStderrOneLineEach) {
 TEST(OperationCommandsTest, ToOneLineHonoursOutAndSettings) {
   TempFolder folder;
   WriteFile(folder / "film.txt", "text\r\n12\r\nmore\r\n");
-  const Result result = RunCli({"--set", "FirstNumber=0", "--set", "SubtitleFullLength=3",
-                                "to-one-line", folder / "film.txt", "--out", folder / "joined.txt"});
+  const Result result =
+      RunCli({"--set", "FirstNumber=0", "--set", "SubtitleFullLength=3", "to-one-line",
+              folder / "film.txt", "--out", folder / "joined.txt"});
   EXPECT_EQ(result.status, kExitCompleted);
   EXPECT_EQ(ReadFile(folder / "joined.txt"), "text 12 more\r\n\r\n");
   EXPECT_FALSE(Exists(folder / "film.out"));
-  EXPECT_EQ(ReadFile(folder / "film.full"), "1 = Subtitle Full Length is 4 > 3\r\n"
-                                            "3 = Subtitle Full Length is 4 > 3\r\n");
+  EXPECT_EQ(ReadFile(folder / "film.full"),
+            "1 = Subtitle Full Length is 4 > 3\r\n"
+            "3 = Subtitle Full Length is 4 > 3\r\n");
   EXPECT_EQ(result.out, "");
 }
 

@@ -23,7 +23,8 @@ TEST(CyrillicLetterTablesTest, HoldThePublishedBytes) {
       const auto reference = testing::Iconv("UTF-8", kIconvNames[page], RussianLetters(position));
       ASSERT_TRUE(reference.ok) << kIconvNames[page];
       ASSERT_EQ(reference.bytes.size(), 1u);
-      EXPECT_EQ(CyrillicLetterTables[page][position], static_cast<unsigned char>(reference.bytes[0]))
+      EXPECT_EQ(CyrillicLetterTables[page][position],
+                static_cast<unsigned char>(reference.bytes[0]))
           << kIconvNames[page] << " letter " << position;
     }
   }
@@ -65,7 +66,8 @@ TEST(ConvertCyrillicTest, OnlyTheLettersMove) {
     }
   }
   std::string text = "Hello, \xCF\xF0\xE8\xE2\xE5\xF2! 0123";  // Привет
-  for (int i = 0; i < 16; ++i) text += text;
+  for (int i = 0; i < 16; ++i)
+    text += text;
   EXPECT_TRUE(ConvertCyrillicText(ConvertCyrillicText(text, 19), 12) == text);
   EXPECT_EQ(ConvertCyrillicText(text, 0), text);
   EXPECT_EQ(ConvertCyrillicText(text, 23), text);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "encoding/utf8.hpp"
 #include "support/recording_host.hpp"
 #include "support/temp_folder.hpp"
-#include "encoding/utf8.hpp"
 
 namespace kestro {
 namespace {
@@ -82,8 +82,9 @@ std::string LineByLine(std::string_view bytes, ConversionType code) {
 // Sequences, CR LF pairs and lone CRs land on every side of the reader's block edges, and
 // bytes that a conversion drops stand next to line ends.
 TEST_F(FileConversionTest, BlocksGiveTheLineByLineResult) {
-  const std::string pieces[] = {"\xD0\x96", "\xE2\x80\x93", "\xF0\x9F\x98\x80", "\r\n", "\r",
-                                "\n", "a", "\xD0", "\xC0", "\xFF", "\x98"};
+  const std::string pieces[] = {
+      "\xD0\x96", "\xE2\x80\x93", "\xF0\x9F\x98\x80", "\r\n", "\r", "\n", "a", "\xD0", "\xC0",
+      "\xFF",     "\x98"};
   std::string text;
   std::uint32_t state = 7;
   while (text.size() < (std::size_t{3} << 20)) {

@@ -104,16 +104,18 @@ TEST(DecodeUtf8SequenceTest, LenientByTheRules) {
       {"", 0, 0, 0},
       {"a", 1, 0, 0},
       {"A", 0, 'A', 1},
-      {"\x80", 0, 0x80, 1},              // a lone continuation byte
-      {"\xD0\x90", 0, 0x410, 2},         // А
-      {"\xE2\x80\x93", 0, 0x2013, 3},    // en dash
+      {"\x80", 0, 0x80, 1},            // a lone continuation byte
+      {"\xD0\x90", 0, 0x410, 2},       // А
+      {"\xE2\x80\x93", 0, 0x2013, 3},  // en dash
       {"\xF0\x9F\x98\x80", 0, 0x1F600, 4},
-      {"\xC1\x81", 0, 'A', 2},           // overlong forms are taken
+      {"\xC1\x81", 0, 'A', 2},  // overlong forms are taken
       {"\xC0\x80", 0, 0, 2},
-      {"\xED\xA0\x80", 0, 0xD800, 3},    // a surrogate, as computed
-      {"\xD0", 0, 0xD0, 1},              // cut short by the end
+      {"\xED\xA0\x80", 0, 0xD800, 3},  // a surrogate, as computed
+      {"\xD0", 0, 0xD0, 1},            // cut short by the end
       {"\xE2\x80", 0, 0xE2, 1},
-      {"\xD0" "A", 0, 0xD0, 1},             // a failed continuation
+      {"\xD0"
+       "A",
+       0, 0xD0, 1},  // a failed continuation
       {"\xF8\x80\x80\x80", 0, 0xF8, 1},
       {"\xFF", 0, 0xFF, 1},
       {"x\xD1\x91", 1, 0x451, 2},
@@ -129,10 +131,15 @@ TEST(Win1251Utf8ConversionTest, EdgeCases) {
   using namespace std::string_literals;
   EXPECT_EQ(Win1251TextToUtf8("\xC0\xC1\xC2"), "\xD0\x90\xD0\x91\xD0\x92");
   EXPECT_EQ(Win1251TextToUtf8("\xA8\xB8\x96"), "\xD0\x81\xD1\x91\xE2\x80\x93");
-  EXPECT_EQ(Win1251TextToUtf8("a\x98" "b\0"s), "ab\0"s);  // 0x98 vanishes, 0x00 stays
+  EXPECT_EQ(Win1251TextToUtf8("a\x98"
+                              "b\0"s),
+            "ab\0"s);  // 0x98 vanishes, 0x00 stays
   EXPECT_EQ(Win1251TextToUtf8(""), "");
   // Characters Windows-1251 lacks vanish, the byte order mark too.
-  EXPECT_EQ(Utf8TextToWin1251("\xEF\xBB\xBF" "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80" "b"), "ab");
+  EXPECT_EQ(Utf8TextToWin1251("\xEF\xBB\xBF"
+                              "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"
+                              "b"),
+            "ab");
   // Lone bytes survive only where Windows-1251 has that very character at that byte.
   std::string survivors;
   for (int b = 0x80; b < 0x100; ++b) {
@@ -150,7 +157,8 @@ TEST(Win1251Utf8ConversionTest, RoundTripsEveryTextWithout0x98) {
   for (int b = 0; b < 256; ++b) {
     if (b != 0x98) all.push_back(static_cast<char>(b));
   }
-  for (int i = 0; i < 12; ++i) all += all;  // about 1 MB
+  for (int i = 0; i < 12; ++i)
+    all += all;  // about 1 MB
   EXPECT_TRUE(Utf8TextToWin1251(Win1251TextToUtf8(all)) == all);
   // The fast Windows-1251 instance and the generic converter agree.
   EXPECT_TRUE(Win1251TextToUtf8(all) == ByteTextToUtf8(all, Win1251ToUtf8Table));
@@ -162,10 +170,29 @@ TEST(Win1251Utf8ConversionTest, RoundTripsEveryTextWithout0x98) {
 // else, and every way a stretch can be cut, must give what the generic converter gives.
 TEST(Win1251Utf8ConversionTest, FastPathAgreesWithTheGenericConverter) {
   const std::vector<std::string> pieces = {
-      "a", " ", "\r\n", ",", "\xD0\x90", "\xD0\xBF", "\xD0\xB0", "\xD1\x80", "\xD1\x8F",
-      "\xD0\x81", "\xD1\x91",  // Ё ё: two bytes, but not from the simple ranges
-      "\xC2\xAB", "\xE2\x80\x94", "\xF0\x9F\x98\x80",  // « — and an emoji
-      "\xD0", "\xD1", "\x80", "\xBF", "\xD0" "A", "\xD1\x90", "\xD0\x8F", "\xFF"};
+      "a",
+      " ",
+      "\r\n",
+      ",",
+      "\xD0\x90",
+      "\xD0\xBF",
+      "\xD0\xB0",
+      "\xD1\x80",
+      "\xD1\x8F",
+      "\xD0\x81",
+      "\xD1\x91",  // Ё ё: two bytes, but not from the simple ranges
+      "\xC2\xAB",
+      "\xE2\x80\x94",
+      "\xF0\x9F\x98\x80",  // « — and an emoji
+      "\xD0",
+      "\xD1",
+      "\x80",
+      "\xBF",
+      "\xD0"
+      "A",
+      "\xD1\x90",
+      "\xD0\x8F",
+      "\xFF"};
   std::uint32_t state = 7;
   const auto next = [&](std::uint32_t bound) {
     state = state * 1664525u + 1013904223u;
@@ -176,8 +203,8 @@ TEST(Win1251Utf8ConversionTest, FastPathAgreesWithTheGenericConverter) {
     const std::uint32_t length = next(60);
     // Mostly letters and spaces, so that many stretches take the fast path.
     for (std::uint32_t i = 0; i < length; ++i) {
-      const std::uint32_t pick = next(4) == 0 ? next(static_cast<std::uint32_t>(pieces.size()))
-                                              : next(9);
+      const std::uint32_t pick =
+          next(4) == 0 ? next(static_cast<std::uint32_t>(pieces.size())) : next(9);
       text += pieces[pick];
     }
     ASSERT_EQ(Utf8TextToWin1251(text), Utf8ToByteText(text, CodePointToWin1251)) << round;

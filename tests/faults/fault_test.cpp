@@ -58,7 +58,8 @@ int FailsWith(const std::string& systemText, const std::function<void()>& run) {
 
 std::string BigSubtitles() {
   std::string text;
-  for (int i = 0; i < 20000; ++i) text += std::to_string(i) + "\r\nHello ,world and more words\r\n\r\n";
+  for (int i = 0; i < 20000; ++i)
+    text += std::to_string(i) + "\r\nHello ,world and more words\r\n\r\n";
   return text;
 }
 
@@ -82,13 +83,14 @@ TEST(FaultTest, DiskFullWhileWritingTheLog) {
   TempFolder folder;
   const std::string input = folder / "film.txt";
   std::string text;  // a small output and a large log
-  for (int i = 0; i < 20000; ++i) text += "a ,b\r\n";
+  for (int i = 0; i < 20000; ++i)
+    text += "a ,b\r\n";
   WriteFile(input, text);
   const int result = WithFileSizeLimit(100 * 1024, [&] {
     RecordingHost host;
     return FailsWith("File too large", [&] {
-      TextDelimitersFix({input, folder / "film.out", true}, FixMode::kFixAround, ProcessingOptions(),
-                        host);
+      TextDelimitersFix({input, folder / "film.out", true}, FixMode::kFixAround,
+                        ProcessingOptions(), host);
     });
   });
   EXPECT_EQ(result, 0);
@@ -103,8 +105,9 @@ TEST(FaultTest, DiskFullWhileConverting) {
   WriteFile(input, text);
   const int result = WithFileSizeLimit(64 * 1024, [&] {
     RecordingHost host;
-    return FailsWith("File too large",
-                     [&] { ConvertFileCodePage(input, folder / "film.out", kWin1251ToUtf8, host); });
+    return FailsWith("File too large", [&] {
+      ConvertFileCodePage(input, folder / "film.out", kWin1251ToUtf8, host);
+    });
   });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{"film.txt"});
@@ -113,7 +116,8 @@ TEST(FaultTest, DiskFullWhileConverting) {
 TEST(FaultTest, DiskFullWhileSavingSettings) {
   TempFolder folder;
   const std::string path = SettingsPath(folder.path());
-  const std::string before = "stamp\r\n[Settings]\r\nSubLineLength=40\r\n" + std::string(4000, ';') + "\r\n";
+  const std::string before =
+      "stamp\r\n[Settings]\r\nSubLineLength=40\r\n" + std::string(4000, ';') + "\r\n";
   WriteFile(path, before);
   const int result = WithFileSizeLimit(2048, [&] {
     ShellState state;
@@ -146,9 +150,10 @@ TEST(FaultTest, InputChangesBetweenGuardsAndReading) {
    private:
     std::string path_;
   } host(input);
-  EXPECT_EQ(FailsWith("Is a directory", [&] {
-              TextLineCut({input, folder / "film.out", true}, ProcessingOptions(), host);
-            }),
+  EXPECT_EQ(FailsWith("Is a directory",
+                      [&] {
+                        TextLineCut({input, folder / "film.out", true}, ProcessingOptions(), host);
+                      }),
             0);
   EXPECT_FALSE(Exists(folder / "film.out"));
 }
@@ -157,10 +162,11 @@ TEST(FaultTest, OutputFolderNotWritable) {
   TempFolder folder;
   WriteFile(folder / "film.txt", "a\r\n");
   RecordingHost host;
-  EXPECT_EQ(FailsWith("No such file or directory", [&] {
-              TextToOneLine({folder / "film.txt", folder / "gone/film.out", true},
-                            ProcessingOptions(), host);
-            }),
+  EXPECT_EQ(FailsWith("No such file or directory",
+                      [&] {
+                        TextToOneLine({folder / "film.txt", folder / "gone/film.out", true},
+                                      ProcessingOptions(), host);
+                      }),
             0);
   AsUnprivilegedUser([] {
     TempFolder own;
@@ -169,10 +175,11 @@ TEST(FaultTest, OutputFolderNotWritable) {
     WriteFile(readOnly + "/film.txt", "a\r\n");
     ::chmod(readOnly.c_str(), 0555);
     RecordingHost unprivileged;
-    EXPECT_EQ(FailsWith("Permission denied", [&] {
-                TextToOneLine({readOnly + "/film.txt", readOnly + "/film.out", true},
-                              ProcessingOptions(), unprivileged);
-              }),
+    EXPECT_EQ(FailsWith("Permission denied",
+                        [&] {
+                          TextToOneLine({readOnly + "/film.txt", readOnly + "/film.out", true},
+                                        ProcessingOptions(), unprivileged);
+                        }),
               0);
     EXPECT_EQ(NamesIn(readOnly), std::vector<std::string>{"film.txt"});
     ::chmod(readOnly.c_str(), 0755);

@@ -36,8 +36,9 @@ TEST_F(DelimitersFixTest, FixesChangedLinesAndLogsThem) {
   EXPECT_EQ(Fix("Hello ,world\r\n\r\n \r\nfine, ok\r\nend  "), OperationOutcome::kCompleted);
   EXPECT_EQ(ReadFile(output), "Hello, world\r\n\r\n \r\nfine, ok\r\nend\r\n");
   // Exactly two changed lines: the log gets the separator and the summary too.
-  EXPECT_EQ(ReadFile(log), "1 = Fix Space Around Delimiters\r\n5 = Fix Space Around Delimiters\r\n" +
-                               kSeparator + "\r\n>> 2 Fixed Strings\r\n");
+  EXPECT_EQ(ReadFile(log),
+            "1 = Fix Space Around Delimiters\r\n5 = Fix Space Around Delimiters\r\n" + kSeparator +
+                "\r\n>> 2 Fixed Strings\r\n");
   EXPECT_EQ(host.events, (Events{"extension: txt", "busy: on", "status: >> 2 Fixed Strings",
                                  "select: *.fix", "busy: off"}));
 }
@@ -45,7 +46,8 @@ TEST_F(DelimitersFixTest, FixesChangedLinesAndLogsThem) {
 TEST_F(DelimitersFixTest, OneChangedLineHasNoSummaryAndNoStatus) {
   Fix("a ,b\r\nok\r\n");
   EXPECT_EQ(ReadFile(log), "1 = Fix Space Around Delimiters\r\n");
-  for (const std::string& event : host.events) EXPECT_NE(event.rfind("status", 0), 0u) << event;
+  for (const std::string& event : host.events)
+    EXPECT_NE(event.rfind("status", 0), 0u) << event;
 }
 
 TEST_F(DelimitersFixTest, FiveChangedLinesSetTheStatusAlsoWhenNotInteractive) {
@@ -138,8 +140,10 @@ TEST_F(DelimitersFixTest, KeepsEveryNonSpaceByte) {
   options.edDelimitersFix = ",! ";
   Fix(text);
   std::string in, out;
-  for (char c : text) if (c != ' ' && c != '\r' && c != '\n') in += c;
-  for (char c : ReadFile(output)) if (c != ' ' && c != '\r' && c != '\n') out += c;
+  for (char c : text)
+    if (c != ' ' && c != '\r' && c != '\n') in += c;
+  for (char c : ReadFile(output))
+    if (c != ' ' && c != '\r' && c != '\n') out += c;
   EXPECT_EQ(out, in);
 }
 

@@ -69,7 +69,9 @@ TEST_F(FrameTest, EmptyInputIsOneEmptyLineAndNothingLoggedIsShown) {
 }
 
 TEST_F(FrameTest, InputEndsAtTheFirstEndOfFileByte) {
-  WriteFile(input, "a!\r\nb\x1A" "c!\r\n");
+  WriteFile(input,
+            "a!\r\nb\x1A"
+            "c!\r\n");
   Run(CopyTraits());
   EXPECT_EQ(ReadFile(output), "a!\r\nb\r\n");
   EXPECT_EQ(ReadFile(folder / "film.fix"), "1 = bang\r\n");
@@ -100,9 +102,9 @@ TEST_F(FrameTest, GuardsRunInOrderAndTouchNothing) {
       OperationTraits traits = CopyTraits();
       traits.needsFixDelimiters = true;
       options.edDelimitersFix = c.emptyDelimiters ? "" : ",";
-      EXPECT_EQ(RunOperation(traits, {c.input, c.output, interactive}, options, quietHost,
-                             CopyLines),
-                OperationOutcome::kStoppedAtGuard)
+      EXPECT_EQ(
+          RunOperation(traits, {c.input, c.output, interactive}, options, quietHost, CopyLines),
+          OperationOutcome::kStoppedAtGuard)
           << c.name;
       EXPECT_EQ(quietHost.Messages(), interactive ? c.messages : Events{}) << c.name;
       EXPECT_EQ(quietHost.events.size(), quietHost.Messages().size()) << c.name;
@@ -141,8 +143,8 @@ TEST_F(FrameTest, ExtensionGateRemovesTheOutputItCreated) {
     TempFolder own;
     RecordingHost gateHost;
     WriteFile(own / c.name, "x!\r\n");
-    EXPECT_EQ(RunOperation(CopyTraits(), {own / c.name, own / "film.out", true}, options,
-                           gateHost, CopyLines),
+    EXPECT_EQ(RunOperation(CopyTraits(), {own / c.name, own / "film.out", true}, options, gateHost,
+                           CopyLines),
               c.outcome)
         << c.name;
     const bool passed = c.outcome == OperationOutcome::kCompleted;

@@ -60,7 +60,7 @@ TEST_F(LengthTestTest, LineEntriesInTableOrder) {
 TEST_F(LengthTestTest, TagsAreRemovedInAnyCaseButBraceTagsCount) {
   EXPECT_EQ(Test("1\r\n<I>aaaaaaaaaa</B>\r\n"), "<none>");  // 10 after the tags go
   EXPECT_EQ(Test("1\r\n{y:i}aaaaaa\r\n"), "1 = >>> 1 line: 11 symbols contain <<< Error >>>\r\n" +
-                                            kSummarySeparator + "\r\n>>> 1 Wrong Subtitles\r\n");
+                                              kSummarySeparator + "\r\n>>> 1 Wrong Subtitles\r\n");
   options.cbTAGtest = true;
   EXPECT_EQ(Test("1\r\n<i></i>\r\n"),
             "1 = TAG(s) present in Subtitle\r\n1 = ERROR: line 1 contain Only TAG(s)\r\n"
@@ -115,7 +115,8 @@ TEST_F(LengthTestTest, CountAndBalanceChecks) {
             "5 = Subtitle Count Lines is 2 > 1\r\n5 = Subtitle Disbalance is: 3\r\n");
   EXPECT_EQ(Test("5\r\naaaaaaaaa\r\nbb\r\n"), "5 = Subtitle Disbalance is: 4\r\n");
   options.CheckSubCntLinesMoreThatTruncCntSymbols = false;
-  EXPECT_EQ(Test("5\r\n-aaaaaaaaa\r\nbb\r\n"), "5 = Subtitle Disbalance is: 5 [with Dialog] [2 lines]\r\n");
+  EXPECT_EQ(Test("5\r\n-aaaaaaaaa\r\nbb\r\n"),
+            "5 = Subtitle Disbalance is: 5 [with Dialog] [2 lines]\r\n");
   options.DisbalanceExcludeDialog = true;
   EXPECT_EQ(Test("5\r\n-aaaaaaaaa\r\nbb\r\n"), "<none>");
   options.cbTAGtest = false;
@@ -151,7 +152,8 @@ TEST_F(LengthTestTest, StatusAlsoWhenNotInteractiveAndGuards) {
 
 TEST_F(LengthTestTest, LongBlocksAndManyEmptyLinesKeepExactCounts) {
   std::string text = "1\r\n";
-  for (int i = 0; i < 100000; ++i) text += "ab\r\n";
+  for (int i = 0; i < 100000; ++i)
+    text += "ab\r\n";
   text += std::string(20000, '\r');
   const std::string result = Test(text);
   EXPECT_EQ(result.substr(0, result.find("\r\n")), "1 = >>> 100000 lines <<< Error >>>");

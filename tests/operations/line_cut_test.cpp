@@ -50,7 +50,7 @@ TEST_F(LineCutTest, CutsEveryLongLineTheLastOneToo) {
 }
 
 TEST_F(LineCutTest, LengthLimitIsInclusiveAndTagsCount) {
-  EXPECT_EQ(Cut("aaaa bbbbb\r\n"), "aaaa bbbbb\r\n");     // exactly 10
+  EXPECT_EQ(Cut("aaaa bbbbb\r\n"), "aaaa bbbbb\r\n");       // exactly 10
   EXPECT_EQ(Cut("aaaa bbbbbb\r\n"), "aaaa\r\nbbbbbb\r\n");  // 11
   EXPECT_EQ(Cut("<i>aa bb</i>\r\n"), "<i>aa\r\nbb</i>\r\n");
 }

@@ -13,22 +13,14 @@ TEST(SubtitleLinesTest, LeadingSpaceAndDialogDashBehindOptionalTags) {
     bool leadingSpace;
     bool dialogDash;
   } cases[] = {
-      {"", false, false},
-      {" ", true, false},
-      {" text", true, false},
-      {"-text", false, true},
-      {"- text", false, true},
-      {"<i> x", true, false},
-      {"<I> x", true, false},
-      {"{Y:B} x", true, false},
-      {"{y:i}-x", false, true},
-      {"<b>-x", false, true},
-      {"<B>-", false, true},
-      {"<i>", false, false},     // a tag alone has nothing behind it
-      {"<i>x", false, false},
-      {"<u> x", false, false},   // not an opening style tag
-      {"</i> x", false, false},
-      {"x -y", false, false},
+      {"", false, false},         {" ", true, false},
+      {" text", true, false},     {"-text", false, true},
+      {"- text", false, true},    {"<i> x", true, false},
+      {"<I> x", true, false},     {"{Y:B} x", true, false},
+      {"{y:i}-x", false, true},   {"<b>-x", false, true},
+      {"<B>-", false, true},      {"<i>", false, false},    // a tag alone has nothing behind it
+      {"<i>x", false, false},     {"<u> x", false, false},  // not an opening style tag
+      {"</i> x", false, false},   {"x -y", false, false},
       {"\x96text", false, false},  // an en dash is not the hyphen-minus
       {"<i><i> x", false, false},
   };

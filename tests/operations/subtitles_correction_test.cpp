@@ -45,7 +45,8 @@ TEST_F(CorrectionTest, StepsLogInOrderWithTheirNumbers) {
   struct Case {
     std::string line, corrected, log;
   } const cases[] = {
-      {"  two  words  ", "two words", "2 = Symbol-Code '32' Deleted!!!\r\n1 = Remove Double Spaces!\r\n"},
+      {"  two  words  ", "two words",
+       "2 = Symbol-Code '32' Deleted!!!\r\n1 = Remove Double Spaces!\r\n"},
       {"a\0b\0"s, "ab", "2 = Symbol-Code '0' Deleted!!!\r\n"},
       {"a \x96 b", "a - b", "1 = Change Tire-Symbol!\r\n"},
       {"<i> x </i>", "<i>x</i>", "2 = Symbol-Code '32' Deleted!!!\r\n"},

@@ -26,10 +26,32 @@ using namespace testing;  // the test support
 // Lines mostly plain, some with what the operations change; more than one reading buffer
 // long, so runs are cut by buffer ends too.
 std::vector<std::string> RandomLines(std::uint32_t seed) {
-  const std::vector<std::string> pieces = {
-      "word", "\xF1\xEB\xEE\xE2\xEE", " ", " ", " ", ",", ", ", " ,", ".", " .", "!", "?)",
-      "]", "00:01,500", "  ", "\x96", std::string(1, '\0'), "\xA8", "\xB8", "<i>", "</i>",
-      "a-\xC1", "www.site.ru", "http://x.ru", "\n", "A"};
+  const std::vector<std::string> pieces = {"word",
+                                           "\xF1\xEB\xEE\xE2\xEE",
+                                           " ",
+                                           " ",
+                                           " ",
+                                           ",",
+                                           ", ",
+                                           " ,",
+                                           ".",
+                                           " .",
+                                           "!",
+                                           "?)",
+                                           "]",
+                                           "00:01,500",
+                                           "  ",
+                                           "\x96",
+                                           std::string(1, '\0'),
+                                           "\xA8",
+                                           "\xB8",
+                                           "<i>",
+                                           "</i>",
+                                           "a-\xC1",
+                                           "www.site.ru",
+                                           "http://x.ru",
+                                           "\n",
+                                           "A"};
   std::uint32_t state = seed;
   const auto next = [&](std::uint32_t bound) {
     state = state * 1664525u + 1013904223u;
@@ -49,8 +71,8 @@ std::vector<std::string> RandomLines(std::uint32_t seed) {
       // Plain words mostly, so most lines need nothing.
       const bool plain = next(3) != 0;
       for (std::uint32_t i = 0; i < count; ++i) {
-        line += plain ? (i % 2 == 0 ? pieces[0] : std::string(" ")) : pieces[next(
-                            static_cast<std::uint32_t>(pieces.size()))];
+        line += plain ? (i % 2 == 0 ? pieces[0] : std::string(" "))
+                      : pieces[next(static_cast<std::uint32_t>(pieces.size()))];
       }
       if (line.front() == '\n') line.insert(0, "x");  // a CR before it would make CR LF
     }
@@ -62,7 +84,8 @@ std::vector<std::string> RandomLines(std::uint32_t seed) {
 
 std::string Join(const std::vector<std::string>& lines, std::string_view end) {
   std::string text;
-  for (const std::string& line : lines) text.append(line).append(end);
+  for (const std::string& line : lines)
+    text.append(line).append(end);
   return text;
 }
 
@@ -154,7 +177,8 @@ TEST(UnchangedLinesTest, CorrectionGivesWhatLineByLineGives) {
         [&](const std::string& line) {
           std::string text = TrimInsideTags(RemoveChar(line, '\0'), ' ');
           const auto replace = [&](char from, char to) {
-            for (char& c : text) c = c == from ? to : c;
+            for (char& c : text)
+              c = c == from ? to : c;
           };
           replace('\x96', '-');
           text = CollapseSpaces(text);

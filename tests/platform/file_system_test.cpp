@@ -16,12 +16,21 @@ TEST(MatchesMaskTest, WildcardsWithoutRegardToCase) {
     const char* mask;
     bool expected;
   } cases[] = {
-      {"film.txt", "*.txt", true},   {"FILM.TXT", "*.txt", true},  {"film.tx", "*.txt", false},
-      {"film.txt", "*.tx", false},   {"a.txt", "?.txt", true},     {"ab.txt", "?.txt", false},
-      {"film.txt", "*", true},       {"", "*", true},              {"", "?", false},
-      {"a.b.c", "*.c", true},        {"abcabc", "*abc", true},     {"aaa", "a*a*a*", true},
+      {"film.txt", "*.txt", true},
+      {"FILM.TXT", "*.txt", true},
+      {"film.tx", "*.txt", false},
+      {"film.txt", "*.tx", false},
+      {"a.txt", "?.txt", true},
+      {"ab.txt", "?.txt", false},
+      {"film.txt", "*", true},
+      {"", "*", true},
+      {"", "?", false},
+      {"a.b.c", "*.c", true},
+      {"abcabc", "*abc", true},
+      {"aaa", "a*a*a*", true},
       {"\xA8\xCB\xCA\xC0.txt", "\xB8\xEB\xEA\xE0.*", true},  // ЁЛКА matches ёлка
-      {"film.out", "film.out", true}, {"film.out", "film.ou", false},
+      {"film.out", "film.out", true},
+      {"film.out", "film.ou", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MatchesMask(c.name, c.mask), c.expected) << c.name << " ~ " << c.mask;
@@ -56,7 +65,8 @@ TEST(ListMatchingEntriesTest, SortedByteOrderWithoutDotEntries) {
   }
   const auto entries = ListMatchingEntries(folder / "*.txt");
   std::vector<std::string> names;
-  for (const auto& entry : entries) names.push_back(entry.name);
+  for (const auto& entry : entries)
+    names.push_back(entry.name);
   EXPECT_EQ(names, (std::vector<std::string>{"A.TXT", "a.txt", "b.txt", "\xC0.txt"}));
   EXPECT_TRUE(ListMatchingEntries(folder / "*.srt").empty());
 }

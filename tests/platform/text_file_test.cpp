@@ -35,18 +35,22 @@ TEST(TextFileReaderTest, SplitsByTheLineRules) {
     std::string bytes;
     std::vector<std::string> lines;
   } cases[] = {
-      {"", {""}},                                  // an empty file reads as one empty line
+      {"", {""}},  // an empty file reads as one empty line
       {"a\r\nb\r\n", {"a", "b"}},
       {"a\r\nb", {"a", "b"}},
-      {"a\rb\r", {"a", "b"}},                      // a lone CR ends a line too
-      {"a\nb\nc\n", {"a\nb\nc\n"}},                // LF-only files are one line
+      {"a\rb\r", {"a", "b"}},        // a lone CR ends a line too
+      {"a\nb\nc\n", {"a\nb\nc\n"}},  // LF-only files are one line
       {"a\n\r\nb", {"a\n", "b"}},
       {"a\r\r\nb", {"a", "", "b"}},
-      {"a\r\n\nb", {"a", "\nb"}},                  // only the LF right after the CR is taken
+      {"a\r\n\nb", {"a", "\nb"}},  // only the LF right after the CR is taken
       {"\r\n", {""}},
       {"\r\n\r\n", {"", ""}},
-      {"a\x1A" "b\r\nc", {"a"}},                   // 0x1A ends the input
-      {"\x1A" "abc", {""}},
+      {"a\x1A"
+       "b\r\nc",
+       {"a"}},  // 0x1A ends the input
+      {"\x1A"
+       "abc",
+       {""}},
       {"\x1A\x1A", {""}},
       {"a\r\x1A\nb", {"a"}},
       {"\0\0\0"s, {"\0\0\0"s}},
@@ -132,7 +136,8 @@ TEST(TextFileWriterTest, EndsEveryLineWithCrLf) {
   writer.WriteLine("b\nc\0"s);
   writer.WriteLine(std::string(3 << 20, 'z'));  // larger than the buffer
   writer.Close();
-  EXPECT_EQ(ReadFile(folder / "out.txt"), "a\r\n\r\nb\nc\0\r\n"s + std::string(3 << 20, 'z') + "\r\n");
+  EXPECT_EQ(ReadFile(folder / "out.txt"),
+            "a\r\n\r\nb\nc\0\r\n"s + std::string(3 << 20, 'z') + "\r\n");
 }
 
 TEST(TextFileWriterTest, CreateNewRefusesAnExistingFileAndReplaceOverwrites) {

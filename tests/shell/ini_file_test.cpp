@@ -18,7 +18,7 @@ TEST(IniFileTest, ReadsValuesExactlyAndNamesInAnyCase) {
       "[settings]\r\nExcludeFix=second\r\n[Parameters]\nWideLetters=\xE6\xC6\n"
       "Flag=7\nBad=12x\nHex=$1F\nSpace= 12\n");
   EXPECT_EQ(file.ReadString("SETTINGS", "excludefix", "?"), " <,!?)]");  // the first counts
-  EXPECT_EQ(file.ReadInteger("Settings", "SubLineLength", 0), 40);  // leading spaces allowed
+  EXPECT_EQ(file.ReadInteger("Settings", "SubLineLength", 0), 40);       // leading spaces allowed
   EXPECT_EQ(file.ReadString("Parameters", "WideLetters", ""), "\xE6\xC6");
   EXPECT_TRUE(file.ReadBool("Parameters", "Flag", false));
   EXPECT_EQ(file.ReadInteger("Parameters", "Bad", 5), 5);
@@ -47,8 +47,10 @@ TEST(IniFileTest, WritesInPlaceAndKeepsWhatItDoesNotKnow) {
 
 TEST(IniFileTest, BinaryTruncatedAndEmptyFilesReadAsDefaults) {
   std::string binary;
-  for (int b = 0; b < 256; ++b) binary.push_back(static_cast<char>(b));
-  for (const std::string& text : {std::string(), binary, std::string("[Sett"), std::string("=\n=")}) {
+  for (int b = 0; b < 256; ++b)
+    binary.push_back(static_cast<char>(b));
+  for (const std::string& text :
+       {std::string(), binary, std::string("[Sett"), std::string("=\n=")}) {
     const IniFile file = IniFile::FromText(text);
     EXPECT_EQ(file.ReadInteger("Settings", "SubLineLength", 56), 56);
   }

@@ -62,7 +62,7 @@ TEST_F(SettingsTest, RangesPositionAndTheFileField) {
           folder / "film.txt" +
           "\r\nChangeYo=1\r\nFixDelimitersMode=9\r\n[Window]\r\nTop=5000\r\nLeft=5000\r\n");
   LoadSettings(state, path, screen);
-  EXPECT_EQ(state.options.seDeltaSym, 10);         // spin edits keep their range
+  EXPECT_EQ(state.options.seDeltaSym, 10);  // spin edits keep their range
   EXPECT_EQ(state.options.sedSubLineLength, 1);
   EXPECT_EQ(state.options.LineLengthDisbalance, -9);  // Parameters values as stored
   EXPECT_EQ(state.options.FixDelimitersMode, 9);
@@ -73,7 +73,7 @@ TEST_F(SettingsTest, RangesPositionAndTheFileField) {
   EXPECT_EQ(state.outFileName, folder / "film.out");
   EXPECT_EQ(state.currentExtension, "txt");
   EXPECT_TRUE(state.outFileIndicator);
-  EXPECT_EQ(state.windowPosition->top, 800);   // never below the bottom of the screen
+  EXPECT_EQ(state.windowPosition->top, 800);  // never below the bottom of the screen
   EXPECT_EQ(state.windowPosition->left, 5000);
 }
 

@@ -20,7 +20,8 @@ inline std::string Cp1251(std::string_view utf8) {
 
 inline std::vector<std::string> Cp1251(std::initializer_list<std::string_view> utf8) {
   std::vector<std::string> result;
-  for (const std::string_view text : utf8) result.push_back(Cp1251(text));
+  for (const std::string_view text : utf8)
+    result.push_back(Cp1251(text));
   return result;
 }
 

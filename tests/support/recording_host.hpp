@@ -19,9 +19,7 @@ class RecordingHost final : public OperationHost {
   void Yield(std::uint64_t, std::uint64_t) override { ++yields; }
   void SetStatusText(std::string_view text) override { Record("status", text); }
   void SelectOutExt(std::string_view mask) override { Record("select", mask); }
-  void SetCurrentExtension(std::string_view extension) override {
-    Record("extension", extension);
-  }
+  void SetCurrentExtension(std::string_view extension) override { Record("extension", extension); }
 
   // The messages alone, in order.
   [[nodiscard]] Events Messages() const {

@@ -38,7 +38,9 @@ std::string ReadFile(const std::string& path) {
   return bytes.str();
 }
 
-bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+bool Exists(const std::string& path) {
+  return std::filesystem::exists(path);
+}
 
 std::string ReadOrNone(const std::string& path) {
   return Exists(path) ? ReadFile(path) : "<none>";

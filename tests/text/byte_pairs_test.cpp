@@ -65,7 +65,8 @@ TEST(BytePairFinderTest, FindsTheFirstPairWhereverItFalls) {
   const BytePairFinder alike(delimiters);
   for (std::size_t at = 0; at < 100; ++at) {
     std::string text(101, 'b');
-    for (std::size_t i = 0; i + 1 < at; i += 4) text[i] = '!';  // "!b" is no pair
+    for (std::size_t i = 0; i + 1 < at; i += 4)
+      text[i] = '!';  // "!b" is no pair
     text[at] = '?';
     text[at + 1] = 'z';
     EXPECT_EQ(alike.FindIn(text), at);

@@ -16,9 +16,9 @@ TEST(AddSpaceAfterDelimitersTest, AddsWhereTextFollows) {
     std::string s, delimiters, expected;
   } cases[] = {
       {"Yes,sir!", kDefault, "Yes, sir!"},
-      {"Hi,a", kDefault, "Hi,a"},          // second to last: no space
+      {"Hi,a", kDefault, "Hi,a"},  // second to last: no space
       {"a,b,c", kDefault, "a, b,c"},
-      {"a,,b", kDefault, "a,,b"},          // a delimiter before a delimiter
+      {"a,,b", kDefault, "a,,b"},  // a delimiter before a delimiter
       {"a,.b", kDefault, "a,.b"},
       {"a, b", kDefault, "a, b"},
       {"a,\nb", kDefault, "a,\nb"},
@@ -27,7 +27,7 @@ TEST(AddSpaceAfterDelimitersTest, AddsWhereTextFollows) {
       {"", kDefault, ""},
       {",,,,", kDefault, ",,,,"},
       {"a,b", "", "a,b"},
-      {"a bc", " ", "a  bc"},              // the space as a delimiter adds a second one
+      {"a bc", " ", "a  bc"},  // the space as a delimiter adds a second one
       {"a\0b!c"s, "\0"s, "a\0 b!c"s},
       {"x.y.z", ".", "x. y.z"},
   };
@@ -43,23 +43,23 @@ TEST(AddSpaceAfterDelimitersExcludingTest, ModesAndExclusions) {
     int mode;
     std::string expected;
   } cases[] = {
-      {"pi 13,14", 1, "pi 13,14"},                  // a decimal number
+      {"pi 13,14", 1, "pi 13,14"},  // a decimal number
       {"pi 13,14", 0, "pi 13, 14"},
       {"Hi,a", 0, "Hi,a"},
       {"Hi,a", 1, "Hi,a"},
-      {"Hi,a", 2, "Hi, a"},                          // mode 2: second to last gets a space
-      {"Hi,", 2, "Hi,"},                             // the last place never does
+      {"Hi,a", 2, "Hi, a"},  // mode 2: second to last gets a space
+      {"Hi,", 2, "Hi,"},     // the last place never does
       {"see wwwpage,ok now,yes", 1, "see wwwpage,ok now, yes"},
       {"see wwwpage,ok now,yes", 2, "see wwwpage,ok now, yes"},
       {"see wwwpage,ok now,yes", 0, "see wwwpage, ok now, yes"},
-      {"go http://a.b,c", 1, "go http://a.b,c"},      // no space after the address: unchanged
+      {"go http://a.b,c", 1, "go http://a.b,c"},         // no space after the address: unchanged
       {"x,HTTP://a,b cc,dd", 1, "x,HTTP://a,b cc, dd"},  // text before the address stays
-      {"a,bc", 1, "a,bc"},                           // after a single first character
-      {"I a,bc", 1, "I a,bc"},                       // after a one-letter word
+      {"a,bc", 1, "a,bc"},                               // after a single first character
+      {"I a,bc", 1, "I a,bc"},                           // after a one-letter word
       {"I.a,bc", 1, "I.a,bc"},
       {"Wait!..", 1, "Wait!.."},
-      {"Wait!<i>", 1, "Wait!<i>"},                   // "<" is an exclusion
-      {"ok,go on", 7, "ok, go on"},                  // unknown modes act as 0
+      {"Wait!<i>", 1, "Wait!<i>"},   // "<" is an exclusion
+      {"ok,go on", 7, "ok, go on"},  // unknown modes act as 0
       {"ab,cd", 0, "ab, cd"},
   };
   for (const Case& c : cases) {
@@ -93,7 +93,8 @@ TEST(DeleteSpaceBeforeDelimitersTest, DropsSpacesBeforeDelimitersAndAFinalSpaceO
       {"\0"s, ""},
       {"\0a\0b"s, "\0a\0b"s},  // NULs elsewhere stay
   };
-  for (const Case& c : cases) EXPECT_EQ(DeleteSpaceBeforeDelimiters(c.s, kDefault), c.expected) << c.s;
+  for (const Case& c : cases)
+    EXPECT_EQ(DeleteSpaceBeforeDelimiters(c.s, kDefault), c.expected) << c.s;
 }
 
 std::string WithoutSpaces(std::string_view s) {
@@ -121,8 +122,9 @@ TEST(DelimiterRoutinesTest, OnlySpacesChangeOnAnyInput) {
     for (const std::string& delimiters : sets) {
       for (const std::string& exclusions : sets) {
         for (const int mode : {0, 1, 2}) {
-          ASSERT_EQ(WithoutSpaces(AddSpaceAfterDelimitersExcluding(s, delimiters, exclusions, mode)),
-                    WithoutSpaces(s));
+          ASSERT_EQ(
+              WithoutSpaces(AddSpaceAfterDelimitersExcluding(s, delimiters, exclusions, mode)),
+              WithoutSpaces(s));
         }
       }
       ASSERT_EQ(WithoutSpaces(AddSpaceAfterDelimiters(s, delimiters)), WithoutSpaces(s));

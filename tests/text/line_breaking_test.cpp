@@ -32,7 +32,8 @@ EqualCutOptions Equal(int lineLength, int lineCount, int deltaSym, int disbalanc
   return {lineLength, lineCount, deltaSym, disbalanceLimit, fromEnd, analyseWide, reCut, wide};
 }
 
-const char* const kLong = "Это было очень давно, и никто уже не помнит, как всё начиналось на самом деле.";
+const char* const kLong =
+    "Это было очень давно, и никто уже не помнит, как всё начиналось на самом деле.";
 const char* const kCount = "один два три четыре пять шесть семь восемь девять";
 const char* const kEvening = "Вчера поздно вечером, когда мы шли домой по улице, пошёл дождь.";
 const char* const kYesterday = "Он пришёл к нам вчера, и мы долго говорили о его работе в городе.";
@@ -50,12 +51,10 @@ TEST(CutLineTest, WordsAreNeverSplit) {
 }
 
 TEST(CutLineTest, CutsFromTheStartAndFromTheEnd) {
-  EXPECT_EQ(Cut(40, 0, false, kLong),
-            Cp1251({"Это было очень давно, и никто уже не", "помнит, как всё начиналось на самом",
-                    "деле."}));
-  EXPECT_EQ(Cut(40, 0, true, kLong),
-            Cp1251({"Это", "было очень давно, и никто уже не помнит,",
-                    "как всё начиналось на самом деле."}));
+  EXPECT_EQ(Cut(40, 0, false, kLong), Cp1251({"Это было очень давно, и никто уже не",
+                                              "помнит, как всё начиналось на самом", "деле."}));
+  EXPECT_EQ(Cut(40, 0, true, kLong), Cp1251({"Это", "было очень давно, и никто уже не помнит,",
+                                             "как всё начиналось на самом деле."}));
   EXPECT_EQ(Cut(20, 0, true, kCount),
             Cp1251({"один два три", "четыре пять шесть", "семь восемь девять"}));
 }
@@ -127,10 +126,14 @@ TEST(MergeShortEndTest, JoinsTheShortEnd) {
   MergeShortEnd(Equal(20, 2, 0, 5, true, false, true), fromEnd);
   EXPECT_EQ(fromEnd, Cp1251({"раз два три четыре", "пять"}));
   // 20 bytes fit a line length of 20, but not once a wide letter narrows it to 19.
-  LineList plain = {"\xE6" "aaaaaaaa", "bbbbbbbbbb"};
+  LineList plain = {
+      "\xE6"
+      "aaaaaaaa",
+      "bbbbbbbbbb"};
   LineList wide = plain;
   MergeShortEnd(Equal(20, 2, 0, 5, false, false, true), plain);
-  EXPECT_EQ(plain, LineList{"\xE6" "aaaaaaaa bbbbbbbbbb"});
+  EXPECT_EQ(plain, LineList{"\xE6"
+                            "aaaaaaaa bbbbbbbbbb"});
   MergeShortEnd(Equal(20, 2, 0, 5, false, true, true), wide);
   EXPECT_EQ(wide.size(), 2u);
 }
@@ -169,7 +172,8 @@ TEST(LineBreakingPropertyTest, EveryCutKeepsEveryWord) {
   for (int round = 0; round < 400; ++round) {
     std::string line;
     const std::uint32_t length = 1 + next(120);
-    for (std::uint32_t i = 0; i < length; ++i) line.push_back(alphabet[next(11)]);
+    for (std::uint32_t i = 0; i < length; ++i)
+      line.push_back(alphabet[next(11)]);
     const std::vector<std::string> words = Words(line);
     bool simple = line.front() != ' ' && line.back() != ' ' && line.find("  ") == std::string::npos;
     for (int width = -2; width <= 45; width += (width < 5 ? 1 : 7)) {
@@ -178,7 +182,8 @@ TEST(LineBreakingPropertyTest, EveryCutKeepsEveryWord) {
         CutLine(width, width & 1, fromEnd, line, plain);
         std::vector<std::string> got;
         for (const auto& piece : plain) {
-          for (auto& word : Words(piece)) got.push_back(word);
+          for (auto& word : Words(piece))
+            got.push_back(word);
         }
         ASSERT_EQ(got, words) << "CutLine " << width << " '" << line << "'";
         if (simple && width >= 1) {
@@ -192,17 +197,23 @@ TEST(LineBreakingPropertyTest, EveryCutKeepsEveryWord) {
         for (const int delta : {0, 10}) {
           for (const int limit : {-3, 0, 2, 100}) {
             for (int flags = 0; flags < 8; ++flags) {
-              EqualCutOptions options{lineLength, lineCount, delta, limit, (flags & 1) != 0,
-                                      (flags & 2) != 0, (flags & 4) != 0,
+              EqualCutOptions options{lineLength,
+                                      lineCount,
+                                      delta,
+                                      limit,
+                                      (flags & 1) != 0,
+                                      (flags & 2) != 0,
+                                      (flags & 4) != 0,
                                       round % 2 ? std::string_view() : std::string_view("ab")};
               LineList lines;
               CutLineEqual(options, line, lines);
               std::vector<std::string> got;
               for (const auto& piece : lines) {
-                for (auto& word : Words(piece)) got.push_back(word);
+                for (auto& word : Words(piece))
+                  got.push_back(word);
               }
-              ASSERT_EQ(got, words) << "CutLineEqual " << lineLength << "/" << lineCount << " '"
-                                    << line << "'";
+              ASSERT_EQ(got, words)
+                  << "CutLineEqual " << lineLength << "/" << lineCount << " '" << line << "'";
             }
           }
         }

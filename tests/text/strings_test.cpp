@@ -11,10 +11,10 @@ namespace {
 using namespace std::string_literals;
 
 // Windows-1251 spellings used below.
-const std::string kYoCapital = "\xA8";   // Ё
-const std::string kYoSmall = "\xB8";     // ё
-const std::string kYeSmall = "\xE5";     // е
-const std::string kElkaUpper = "\xA8\xCB\xCA\xC0";  // ЁЛКА
+const std::string kYoCapital = "\xA8";               // Ё
+const std::string kYoSmall = "\xB8";                 // ё
+const std::string kYeSmall = "\xE5";                 // е
+const std::string kElkaUpper = "\xA8\xCB\xCA\xC0";   // ЁЛКА
 const std::string kElkaFolded = "\xE5\xEB\xEA\xE0";  // елка
 
 TEST(SubTextTest, FollowsTheEdgeRules) {
@@ -24,9 +24,10 @@ TEST(SubTextTest, FollowsTheEdgeRules) {
     int count;
     std::string expected;
   } cases[] = {
-      {"abc", 0, 2, "ab"},  {"abc", -5, 2, "ab"}, {"abc", 3, 5, "c"},  {"abc", 4, 1, ""},
-      {"abc", 2, -1, ""},   {"abc", 2, 0, ""},    {"", 1, 1, ""},      {"abc", 1, INT_MAX, "abc"},
-      {"abc", INT_MIN, INT_MAX, "abc"},           {"a\0b"s, 2, 2, "\0b"s},
+      {"abc", 0, 2, "ab"},     {"abc", -5, 2, "ab"},       {"abc", 3, 5, "c"},
+      {"abc", 4, 1, ""},       {"abc", 2, -1, ""},         {"abc", 2, 0, ""},
+      {"", 1, 1, ""},          {"abc", 1, INT_MAX, "abc"}, {"abc", INT_MIN, INT_MAX, "abc"},
+      {"a\0b"s, 2, 2, "\0b"s},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SubText(c.s, c.index, c.count), c.expected)
@@ -56,7 +57,8 @@ TEST(LowerChar1251Test, MapsEveryByteByTheClassTable) {
 }
 
 TEST(FoldCaseTest, FoldsYoAndKeepsLength) {
-  EXPECT_EQ(FoldCase(kElkaUpper + " " + kYoCapital + "\xC6"), kElkaFolded + " " + kYeSmall + "\xE6");
+  EXPECT_EQ(FoldCase(kElkaUpper + " " + kYoCapital + "\xC6"),
+            kElkaFolded + " " + kYeSmall + "\xE6");
   EXPECT_EQ(FoldCase(kYoSmall), kYeSmall);
   EXPECT_EQ(FoldCase("\xC5"), kYeSmall);  // Е
   EXPECT_EQ(FoldCase("MiXeD 12\0\xFF"s), "mixed 12\0\xFF"s);
@@ -70,7 +72,10 @@ TEST(CountLetterCasesTest, CountsEachClassAndComparesCapitals) {
     bool capitalsWin;
   } cases[] = {
       {"ABc", {0, 2, 1, 0, 0}, true},
-      {"Ab \xC2\xE3" "12", {3, 1, 1, 1, 1}, false},  // Ab Вг12
+      {"Ab \xC2\xE3"
+       "12",
+       {3, 1, 1, 1, 1},
+       false},  // Ab Вг12
       {"", {0, 0, 0, 0, 0}, false},
       {"\xA8\xB8\xC0", {0, 0, 0, 2, 1}, true},  // Ёё А: Ё is a capital, ё small
       {"\x80\xA9\xBF\0"s, {4, 0, 0, 0, 0}, false},
@@ -92,7 +97,8 @@ TEST(CountLetterCasesTest, CountsEachClassAndComparesCapitals) {
 TEST(CountLetterCasesTest, LongTextsCountLikeShortOnes) {
   std::string text;
   for (int round = 0; round < 21; ++round) {
-    for (int b = 0; b < 256; ++b) text.push_back(static_cast<char>(b));
+    for (int b = 0; b < 256; ++b)
+      text.push_back(static_cast<char>(b));
   }
   text += "Zz\xC0\xE0";
   LetterCounts counts;
@@ -157,7 +163,10 @@ TEST(TrimAndCollapseTest, HandleRunsAtEveryPlace) {
   EXPECT_EQ(CollapseCharRuns("\0\0a\0"s, '\0'), "\0a\0"s);
   EXPECT_EQ(RemoveChar("\0a\0b\0"s, '\0'), "ab");
   EXPECT_EQ(RemoveChar("abc", 'x'), "abc");
-  EXPECT_EQ(ReplaceChar('\x96', '-', "a\x96" "b\x96"), "a-b-");
+  EXPECT_EQ(ReplaceChar('\x96', '-',
+                        "a\x96"
+                        "b\x96"),
+            "a-b-");
 }
 
 TEST(ReplaceTextTest, ReplacesLeftToRightWithoutRescanning) {
@@ -233,25 +242,51 @@ TEST(IsIntegerTest, AcceptsDecimalAndDollarHexWithinRange) {
     std::string s;
     bool expected;
   } cases[] = {
-      {" 12", true},         {"12 ", false},         {"-0", true},
-      {"$1F", true},         {"2147483648", false},  {"-2147483648", true},
-      {"2147483647", true},  {"-2147483649", false}, {"", false},
-      {"+", false},          {"-", false},           {"$", false},
-      {"$FFFFFFFF", true},   {"$100000000", false},  {"-$1", false},
-      {"$00000000001", true}, {"0000000000012", true}, {"\t1", false},
-      {"1a", false},         {"+7", true},           {"99999999999999999999", false},
-      {"  ", false},         {"\0"s, false},
+      {" 12", true},
+      {"12 ", false},
+      {"-0", true},
+      {"$1F", true},
+      {"2147483648", false},
+      {"-2147483648", true},
+      {"2147483647", true},
+      {"-2147483649", false},
+      {"", false},
+      {"+", false},
+      {"-", false},
+      {"$", false},
+      {"$FFFFFFFF", true},
+      {"$100000000", false},
+      {"-$1", false},
+      {"$00000000001", true},
+      {"0000000000012", true},
+      {"\t1", false},
+      {"1a", false},
+      {"+7", true},
+      {"99999999999999999999", false},
+      {"  ", false},
+      {"\0"s, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(IsInteger(c.s), c.expected) << "'" << c.s << "'";
+  for (const Case& c : cases)
+    EXPECT_EQ(IsInteger(c.s), c.expected) << "'" << c.s << "'";
 }
 
 TEST(CeilDivTest, RoundsTowardPositiveInfinity) {
   struct Case {
     int a, b, expected;
   } cases[] = {
-      {7, 2, 4},   {8, 2, 4},     {-7, 2, -3},      {0, 5, 0},         {5, 0, 0},
-      {7, -2, -3}, {-7, -2, 4},   {1, 3, 1},        {-1, 3, 0},        {INT_MIN, -1, INT_MAX},
-      {INT_MAX, 1, INT_MAX},      {INT_MIN, 1, INT_MIN}, {INT_MAX, 2, 1073741824},
+      {7, 2, 4},
+      {8, 2, 4},
+      {-7, 2, -3},
+      {0, 5, 0},
+      {5, 0, 0},
+      {7, -2, -3},
+      {-7, -2, 4},
+      {1, 3, 1},
+      {-1, 3, 0},
+      {INT_MIN, -1, INT_MAX},
+      {INT_MAX, 1, INT_MAX},
+      {INT_MIN, 1, INT_MIN},
+      {INT_MAX, 2, 1073741824},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CeilDiv(c.a, c.b), c.expected) << c.a << " / " << c.b;
@@ -262,7 +297,8 @@ TEST(CeilDivTest, RoundsTowardPositiveInfinity) {
 // routines keep the length.
 TEST(TotalityTest, EveryByteAndLongTexts) {
   std::string all;
-  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+  for (int b = 0; b < 256; ++b)
+    all.push_back(static_cast<char>(b));
   const std::string longText(1 << 20, '\xC0');
   for (const std::string& s : {all, longText, std::string()}) {
     EXPECT_EQ(FoldCase(s).size(), s.size());

@@ -19,9 +19,9 @@ TEST(TrimInsideTagsTest, TrimsAroundAndJustInsideEndTags) {
       {kText + " </b>", kText + "</b>"},
       {"<i> </i>", "<i></i>"},
       {"<i>", "<i>"},
-      {"<u> x </u>", "<u> x </u>"},          // other tags are text
-      {" {y:i} x ", "{y:i} x"},              // brace tags are not known here
-      {"<I> x </i>", "<I>x</i>"},            // mixed case pairs
+      {"<u> x </u>", "<u> x </u>"},            // other tags are text
+      {" {y:i} x ", "{y:i} x"},                // brace tags are not known here
+      {"<I> x </i>", "<I>x</i>"},              // mixed case pairs
       {"<b>x</b> y </i>", "<b>x</b> y </i>"},  // a ">" before the end: no trailing tag
       {"", ""},
       {"   ", ""},
@@ -30,7 +30,8 @@ TEST(TrimInsideTagsTest, TrimsAroundAndJustInsideEndTags) {
       {"<i><b> x </b></i>", "<i><b> x </b></i>"},
       {"< i> x", "< i> x"},
   };
-  for (const Case& c : cases) EXPECT_EQ(TrimInsideTags(c.s, ' '), c.expected) << c.s;
+  for (const Case& c : cases)
+    EXPECT_EQ(TrimInsideTags(c.s, ' '), c.expected) << c.s;
 }
 
 // A tag is only taken from bytes the text holds: half a tag is never completed.
@@ -53,11 +54,14 @@ TEST(TrimInsideTagsTest, DropsOnlyTheTrimmedByte) {
   std::string s;
   for (int seed = 0; seed < 20000; ++seed) {
     s.clear();
-    for (int n = seed, k = 0; k < 6; ++k, n /= 11) s += pieces[n % 11];
+    for (int n = seed, k = 0; k < 6; ++k, n /= 11)
+      s += pieces[n % 11];
     const std::string result = TrimInsideTags(s, ' ');
     std::string strippedIn, strippedOut;
-    for (char c : s) if (c != ' ') strippedIn += c;
-    for (char c : result) if (c != ' ') strippedOut += c;
+    for (char c : s)
+      if (c != ' ') strippedIn += c;
+    for (char c : result)
+      if (c != ' ') strippedOut += c;
     ASSERT_EQ(strippedOut, strippedIn) << "'" << s << "' -> '" << result << "'";
     ASSERT_LE(result.size(), s.size()) << s;
   }

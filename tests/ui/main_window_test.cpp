@@ -61,7 +61,9 @@ class MainWindowTest : public ::testing::Test {
     QTest::keyClick(field, Qt::Key_Return);
   }
 
-  void Click(const char* name) { QTest::mouseClick(Find<QAbstractButton>(*window, name), Qt::LeftButton); }
+  void Click(const char* name) {
+    QTest::mouseClick(Find<QAbstractButton>(*window, name), Qt::LeftButton);
+  }
 
   TempFolder programDir;
   TempFolder folder;
@@ -72,10 +74,11 @@ class MainWindowTest : public ::testing::Test {
 TEST_F(MainWindowTest, BuiltAsTheWindowOfThePart) {
   Open();
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestro Text Formatter by Dalvenor"));
-  EXPECT_EQ(window->centralWidget()->width() , 542);
+  EXPECT_EQ(window->centralWidget()->width(), 542);
   EXPECT_EQ(window->centralWidget()->height() + window->statusBar()->height(), 214);
   EXPECT_EQ(window->minimumSize(), window->maximumSize());  // cannot be resized
-  EXPECT_EQ(Find<QAbstractButton>(*window, "btnAllInOne")->text(), QStringLiteral("Convert [All in One]"));
+  EXPECT_EQ(Find<QAbstractButton>(*window, "btnAllInOne")->text(),
+            QStringLiteral("Convert [All in One]"));
   EXPECT_FALSE(Find<QComboBox>(*window, "cbSubExt")->isEnabled());
   EXPECT_EQ(Find<QComboBox>(*window, "cbOutExt")->count(), 20);
   EXPECT_EQ(Find<QComboBox>(*window, "cbOutExt")->currentIndex(), -1);
@@ -108,7 +111,8 @@ TEST_F(MainWindowTest, WrongPathsAreRefused) {
   Open();
   Accept("");
   Accept(folder / "missing.txt");
-  EXPECT_EQ(messages.texts, (std::vector<std::string>{"Path to File is Wrong!", "File not Exists!"}));
+  EXPECT_EQ(messages.texts,
+            (std::vector<std::string>{"Path to File is Wrong!", "File not Exists!"}));
 }
 
 TEST_F(MainWindowTest, DirectoryModeRewritesTheField) {
@@ -202,7 +206,9 @@ TEST(ParametersDialogTest, CloseWritesBackWhatTheControlsCanShow) {
   EXPECT_EQ(values.SubtitleFullLength, 120);
   {
     TParametersForm dialog(values, nullptr);
-    Find<QSpinBox>(dialog, "sePixelTextWidthMax")->findChild<QLineEdit*>()->setText(QStringLiteral("abc"));
+    Find<QSpinBox>(dialog, "sePixelTextWidthMax")
+        ->findChild<QLineEdit*>()
+        ->setText(QStringLiteral("abc"));
     values.WideLetters = "x";
     Find<QLineEdit>(dialog, "edWideLetters")->clear();
     QTest::mouseClick(Find<QAbstractButton>(dialog, "btnClose"), Qt::LeftButton);

@@ -72,7 +72,9 @@ QAction* Item(QMenu* menu, const char* name, const char* caption) {
 }
 
 // "&" marks the letter of an item; "&&" shows one "&".
-QString MenuCaption(const char* caption) { return QString::fromLatin1(caption); }
+QString MenuCaption(const char* caption) {
+  return QString::fromLatin1(caption);
+}
 
 }  // namespace
 
@@ -128,7 +130,8 @@ void TMainForm::BuildControls(QWidget* client) {
   auto* gbMode = Place(new QGroupBox(client), "gbMode", {0, 50, kClientWidth, 34});
   cbDirectoryMode_ = CheckBox(gbMode, "cbDirectoryMode", "Directory Mode", {8, 11, 98, 17});
   cbSubExt_ = Place(new QComboBox(gbMode), "cbSubExt", {106, 9, 50, 21});
-  for (const std::string_view mask : kSubExtMasks) cbSubExt_->addItem(FromPath(mask));
+  for (const std::string_view mask : kSubExtMasks)
+    cbSubExt_->addItem(FromPath(mask));
   cbSubExt_->setCurrentIndex(-1);
   cbSubExt_->setEnabled(false);
   btnAllInOne_ = Button(gbMode, "btnAllInOne", "Convert [All in One]", {174, 8, 120, 22});
@@ -137,27 +140,32 @@ void TMainForm::BuildControls(QWidget* client) {
   stOutFile_->raise();
   btnDeleteFile_ = Button(gbMode, "btnDeleteFile", "Delete File:", {404, 8, 68, 22});
   cbOutExt_ = Place(new QComboBox(gbMode), "cbOutExt", {474, 9, 62, 21});
-  for (const std::string_view mask : kOutExtMasks) cbOutExt_->addItem(FromPath(mask));
+  for (const std::string_view mask : kOutExtMasks)
+    cbOutExt_->addItem(FromPath(mask));
   cbOutExt_->setCurrentIndex(-1);
 
-  auto* gbTextLength = Place(new QGroupBox(QStringLiteral(" Text Length "), client),
-                             "gbTextLength", {0, 84, 385, 111});
+  auto* gbTextLength = Place(new QGroupBox(QStringLiteral(" Text Length "), client), "gbTextLength",
+                             {0, 84, 385, 111});
   cbLineAddSpaceAfterDelimiters_ = CheckBox(gbTextLength, "cbLineAddSpaceAfterDelimiters",
                                             "Add Space After Symbols (to1line):", {6, 15, 192, 17});
   edDelimiters_ = Place(new QLineEdit(QStringLiteral(",!?)]"), gbTextLength), "edDelimiters",
                         {192, 13, 44, 21});
-  btnTextToOneLine_ = Button(gbTextLength, "btnTextToOneLine", "Text To One Line", {242, 13, 134, 22});
-  cbFirstNumber_ = CheckBox(gbTextLength, "cbFirstNumber", "Keep First Number in Paragraph",
-                            {6, 30, 179, 17});
-  cbFromTextEnd_ = CheckBox(gbTextLength, "cbFromTextEnd", "Cut from End of Text", {242, 39, 132, 17});
-  cbLineAnalySym_ = CheckBox(gbTextLength, "cbLineAnalySym", "Analys Wide Letters", {6, 45, 140, 17});
+  btnTextToOneLine_ =
+      Button(gbTextLength, "btnTextToOneLine", "Text To One Line", {242, 13, 134, 22});
+  cbFirstNumber_ =
+      CheckBox(gbTextLength, "cbFirstNumber", "Keep First Number in Paragraph", {6, 30, 179, 17});
+  cbFromTextEnd_ =
+      CheckBox(gbTextLength, "cbFromTextEnd", "Cut from End of Text", {242, 39, 132, 17});
+  cbLineAnalySym_ =
+      CheckBox(gbTextLength, "cbLineAnalySym", "Analys Wide Letters", {6, 45, 140, 17});
   lSubLineCount_ = Label(gbTextLength, "lSubLineCount", "lines:", {154, 45});
   Label(gbTextLength, "lSubLineLength", "length:", {195, 45});
-  cbLineCutEqual_ = CheckBox(gbTextLength, "cbLineCutEqual", "Cut Equal for count lines:",
-                             {6, 60, 140, 17});
+  cbLineCutEqual_ =
+      CheckBox(gbTextLength, "cbLineCutEqual", "Cut Equal for count lines:", {6, 60, 140, 17});
   sedSubLineCount_ = Place(new SpinEdit(1, 7, gbTextLength), "sedSubLineCount", {148, 59, 40, 22});
   sedSubLineCount_->setValue(1);
-  sedSubLineLength_ = Place(new SpinEdit(1, 100, gbTextLength), "sedSubLineLength", {192, 59, 44, 22});
+  sedSubLineLength_ =
+      Place(new SpinEdit(1, 100, gbTextLength), "sedSubLineLength", {192, 59, 44, 22});
   sedSubLineLength_->setValue(56);
   btnTextLineCut_ = Button(gbTextLength, "btnTextLineCut", "Set Length", {242, 59, 134, 22});
   cbLineReCut_ = CheckBox(gbTextLength, "cbLineReCut", "ReCut", {6, 80, 50, 17});
@@ -169,14 +177,15 @@ void TMainForm::BuildControls(QWidget* client) {
 
   auto* gbTextFix = Place(new QGroupBox(QStringLiteral(" Text Fix "), client), "gbTextFix",
                           {kClientWidth - 144, 84, 144, 111});
-  btnSubtitlesCorrection_ = Button(gbTextFix, "btnSubtitlesCorrection", "Text Correction",
-                                   {6, 15, 100, 22});
-  btnTextDelimitersFix_ = Button(gbTextFix, "btnTextDelimitersFix", "Fix Delimiters:", {6, 59, 86, 22});
-  edDelimitersFix_ = Place(new QLineEdit(QStringLiteral(",!?)]"), gbTextFix), "edDelimitersFix",
-                           {96, 59, 40, 21});
+  btnSubtitlesCorrection_ =
+      Button(gbTextFix, "btnSubtitlesCorrection", "Text Correction", {6, 15, 100, 22});
+  btnTextDelimitersFix_ =
+      Button(gbTextFix, "btnTextDelimitersFix", "Fix Delimiters:", {6, 59, 86, 22});
+  edDelimitersFix_ =
+      Place(new QLineEdit(QStringLiteral(",!?)]"), gbTextFix), "edDelimitersFix", {96, 59, 40, 21});
   cbUseExclude_ = CheckBox(gbTextFix, "cbUseExclude", "Use  Exclude:", {6, 85, 88, 17});
-  edExcludeFix_ = Place(new QLineEdit(QStringLiteral("<,!?)]"), gbTextFix), "edExcludeFix",
-                        {96, 82, 40, 21});
+  edExcludeFix_ =
+      Place(new QLineEdit(QStringLiteral("<,!?)]"), gbTextFix), "edExcludeFix", {96, 82, 40, 21});
 
   connect(sbOpen_, &QToolButton::clicked, this, [this] { sbOpenClick(); });
   connect(cbDirectoryMode_, &QCheckBox::clicked, this, [this] { cbDirectoryModeClick(); });
@@ -193,7 +202,8 @@ void TMainForm::BuildControls(QWidget* client) {
       {btnAllInOne_, ShellCommand::kAllInOne},
   };
   for (const auto& [button, command] : commands) {
-    connect(button, &QPushButton::clicked, this, [this, command = command] { RunCommand(command); });
+    connect(button, &QPushButton::clicked, this,
+            [this, command = command] { RunCommand(command); });
   }
 }
 
@@ -212,14 +222,16 @@ void TMainForm::BuildMenu() {
 
   QMenu* focus = bar->addMenu(MenuCaption("Focus"));
   focus->setObjectName(QStringLiteral("mnFocus"));
-  for (int i = 1; i <= 4; ++i) focus->addAction(QStringLiteral("Focus %1").arg(i));
+  for (int i = 1; i <= 4; ++i)
+    focus->addAction(QStringLiteral("Focus %1").arg(i));
   focus->menuAction()->setVisible(false);
   focus->menuAction()->setEnabled(false);
 
   QMenu* convert = bar->addMenu(MenuCaption("Convertation Text in File"));
   convert->setObjectName(QStringLiteral("mnConvertation"));
-  for (const char* caption : {"text to lower case", "Text To Begin From Upper Letter (Any Word)",
-                              "Text to begin from upper letter of string", "Normalize text string"}) {
+  for (const char* caption :
+       {"text to lower case", "Text To Begin From Upper Letter (Any Word)",
+        "Text to begin from upper letter of string", "Normalize text string"}) {
     convert->addAction(QString::fromLatin1(caption));
   }
   QAction* hidden = convert->addAction(
@@ -274,7 +286,9 @@ void TMainForm::FormCreate() {
   ApplyEnablingRule(true);
 }
 
-void TMainForm::FormActivate() { stOutFile_->setFixedHeight(15); }
+void TMainForm::FormActivate() {
+  stOutFile_->setFixedHeight(15);
+}
 
 void TMainForm::FormDestroy() {
   saved_ = true;
@@ -346,8 +360,8 @@ void TMainForm::ShowState() {
 void TMainForm::ApplyEnablingRule(bool cutEqualPart) {
   if (cutEqualPart) {
     const bool equal = cbLineCutEqual_->isChecked();
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{cbLineAnalySym_, cbLineReCut_, sedSubLineCount_, lSubLineCount_}) {
+    for (QWidget* widget : std::initializer_list<QWidget*>{cbLineAnalySym_, cbLineReCut_,
+                                                           sedSubLineCount_, lSubLineCount_}) {
       widget->setEnabled(equal);
     }
   }
@@ -476,7 +490,9 @@ void TMainForm::ShowPendingStatus() {
   statusBar()->showMessage(FromWin1251(pendingStatus_));
 }
 
-void TMainForm::SelectOutExt(std::string_view mask) { cbOutExt_->setCurrentIndex(OutExtIndex(mask)); }
+void TMainForm::SelectOutExt(std::string_view mask) {
+  cbOutExt_->setCurrentIndex(OutExtIndex(mask));
+}
 
 void TMainForm::SetCurrentExtension(std::string_view) {}  // kept by the shell state
 
@@ -485,7 +501,9 @@ int TMainForm::ScreenHeight() const {
   return screen != nullptr ? screen->geometry().height() : 0;
 }
 
-int TMainForm::WindowHeight() const { return frameGeometry().height(); }
+int TMainForm::WindowHeight() const {
+  return frameGeometry().height();
+}
 
 void TMainForm::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();

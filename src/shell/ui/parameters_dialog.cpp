@@ -42,7 +42,8 @@ void ShowItem(QButtonGroup* group, int number) {
   const int count = static_cast<int>(group->buttons().size());
   if (number < 0) {
     group->setExclusive(false);
-    for (QAbstractButton* button : group->buttons()) button->setChecked(false);
+    for (QAbstractButton* button : group->buttons())
+      button->setChecked(false);
     group->setExclusive(true);
     return;
   }
@@ -68,12 +69,14 @@ TParametersForm::TParametersForm(ProcessingOptions& values, QWidget* parent)
   auto* gbParm1 = new QGroupBox(main);
   gbParm1->setObjectName(QStringLiteral("gbParm1"));
   gbParm1->setGeometry(0, 0, 278, 145);
-  cbSaveLastOpenFileString_ = CheckBox(gbParm1, "cbSaveLastOpenFileString",
-                                       QStringLiteral("Save Last Open File String"), {8, 15, 262, 17});
-  CheckBox(gbParm1, "cbSaveLastOpenAddFileString", QStringLiteral("--Save Last Open Add File String"),
-           {8, 30, 262, 17});
+  cbSaveLastOpenFileString_ =
+      CheckBox(gbParm1, "cbSaveLastOpenFileString", QStringLiteral("Save Last Open File String"),
+               {8, 15, 262, 17});
+  CheckBox(gbParm1, "cbSaveLastOpenAddFileString",
+           QStringLiteral("--Save Last Open Add File String"), {8, 30, 262, 17});
   CheckBox(gbParm1, "cbOneTickDifferenceNearTimeFrame",
-           QStringLiteral("--One Tick Difference Nears Time/Frame (for New)"), {8, 45, 262, 17}, true);
+           QStringLiteral("--One Tick Difference Nears Time/Frame (for New)"), {8, 45, 262, 17},
+           true);
   CheckBox(gbParm1, "cbCorrectTAGs", QStringLiteral("Correct TAGs"), {8, 60, 262, 17});
   CheckBox(gbParm1, "cbCorrectInsideTAGs", QStringLiteral("Correct Inside TAGs"), {8, 75, 262, 17});
   CheckBox(gbParm1, "cbTAGtoEveryLine", QStringLiteral("TAG to Every Line (for *.sub format)"),
@@ -89,9 +92,10 @@ TParametersForm::TParametersForm(ProcessingOptions& values, QWidget* parent)
   edWideLetters_->setObjectName(QStringLiteral("edWideLetters"));
   edWideLetters_->setGeometry(72, 147, 204, 21);
   rgFixDelimitersMode_ = RadioGroup(
-      main, "rgFixDelimitersMode", QStringLiteral(" Fix Delimiters mode (with flag 'Use Exclude') "),
-      {0, 184, 278, 73},
-      {QStringLiteral("no exclude"), QStringLiteral("exclude (without insert Space before Last Symbol)"),
+      main, "rgFixDelimitersMode",
+      QStringLiteral(" Fix Delimiters mode (with flag 'Use Exclude') "), {0, 184, 278, 73},
+      {QStringLiteral("no exclude"),
+       QStringLiteral("exclude (without insert Space before Last Symbol)"),
        QStringLiteral("exclude (with insert Space before Last Symbol)")});
 
   auto* strings = new QWidget();
@@ -99,13 +103,14 @@ TParametersForm::TParametersForm(ProcessingOptions& values, QWidget* parent)
   auto* gbParm3 = new QGroupBox(strings);
   gbParm3->setObjectName(QStringLiteral("gbParm3"));
   gbParm3->setGeometry(0, 0, 278, 220);
-  cbCheckFirslLastNumberInSubLine_ =
-      CheckBox(gbParm3, "cbCheckFirslLastNumberInSubLine",
-               QStringLiteral("Check First && Last Symbol as Number in SubLine"), {8, 15, 265, 17}, true);
-  CheckBox(gbParm3, "cbTimeCorrection", QStringLiteral("--Time Correction (milliseconds to 3 symbols)"),
-           {8, 30, 265, 17}, true);
-  cbCaseCorrection_ = CheckBox(gbParm3, "cbCaseCorrection",
-                               QStringLiteral("Case Correction on press 'Text Correction'"), {8, 45, 265, 17});
+  cbCheckFirslLastNumberInSubLine_ = CheckBox(
+      gbParm3, "cbCheckFirslLastNumberInSubLine",
+      QStringLiteral("Check First && Last Symbol as Number in SubLine"), {8, 15, 265, 17}, true);
+  CheckBox(gbParm3, "cbTimeCorrection",
+           QStringLiteral("--Time Correction (milliseconds to 3 symbols)"), {8, 30, 265, 17}, true);
+  cbCaseCorrection_ =
+      CheckBox(gbParm3, "cbCaseCorrection",
+               QStringLiteral("Case Correction on press 'Text Correction'"), {8, 45, 265, 17});
   cbCheckSubCntLinesMoreThatTruncCntSymbols_ =
       CheckBox(gbParm3, "cbCheckSubCntLinesMoreThatTruncCntSymbols",
                QStringLiteral("Check Count Lines More That TruncCount Symbols"), {8, 60, 265, 17});
@@ -116,14 +121,16 @@ TParametersForm::TParametersForm(ProcessingOptions& values, QWidget* parent)
   seDeltaNumCorrection_->setObjectName(QStringLiteral("seDeltaNumCorrection"));
   seDeltaNumCorrection_->setGeometry(200, 80, 50, 22);
   seDeltaNumCorrection_->setValue(5);
-  cbCheckPixelTextWidthMax_ = CheckBox(gbParm3, "cbCheckPixelTextWidthMax",
-                                       QStringLiteral("Check Pixel Text Width Max:"), {8, 104, 161, 17});
+  cbCheckPixelTextWidthMax_ =
+      CheckBox(gbParm3, "cbCheckPixelTextWidthMax", QStringLiteral("Check Pixel Text Width Max:"),
+               {8, 104, 161, 17});
   sePixelTextWidthMax_ = new SpinEdit(50, 500, gbParm3);
   sePixelTextWidthMax_->setObjectName(QStringLiteral("sePixelTextWidthMax"));
   sePixelTextWidthMax_->setGeometry(200, 103, 50, 22);
   sePixelTextWidthMax_->setValue(195);
-  cbLineLengthDisbalance_ = CheckBox(gbParm3, "cbLineLengthDisbalance",
-                                     QStringLiteral("Check Lines Length Disbalance:"), {8, 128, 190, 17});
+  cbLineLengthDisbalance_ =
+      CheckBox(gbParm3, "cbLineLengthDisbalance", QStringLiteral("Check Lines Length Disbalance:"),
+               {8, 128, 190, 17});
   seLineLengthDisbalance_ = new SpinEdit(INT_MIN, INT_MAX, gbParm3);
   seLineLengthDisbalance_->setObjectName(QStringLiteral("seLineLengthDisbalance"));
   seLineLengthDisbalance_->setGeometry(200, 126, 50, 22);
@@ -131,11 +138,13 @@ TParametersForm::TParametersForm(ProcessingOptions& values, QWidget* parent)
   cbDisbalanceExcludeDialog_ = CheckBox(gbParm3, "cbDisbalanceExcludeDialog",
                                         QStringLiteral("Exclude Dialog"), {26, 144, 92, 17});
   cbDisbalanceExcludeDialog_->setEnabled(false);
-  cbChangeYo_ = CheckBox(gbParm3, "cbChangeYo", QStringLiteral("Change 'Yo' letter"), {8, 164, 190, 17});
+  cbChangeYo_ =
+      CheckBox(gbParm3, "cbChangeYo", QStringLiteral("Change 'Yo' letter"), {8, 164, 190, 17});
   cbChangeApostroph_ =
       CheckBox(gbParm3, "cbChangeApostroph", QStringLiteral("Change Apostroph"), {8, 182, 190, 17});
-  rgBreakMode_ = RadioGroup(gbParm3, "rgBreakMode", QStringLiteral(" Break Mode "), {192, 175, 86, 45},
-                            {QStringLiteral("no correct"), QStringLiteral("with correct")});
+  rgBreakMode_ =
+      RadioGroup(gbParm3, "rgBreakMode", QStringLiteral(" Break Mode "), {192, 175, 86, 45},
+                 {QStringLiteral("no correct"), QStringLiteral("with correct")});
   // Below the group, in the free room of the page, lined up with the spin edits above.
   auto* lFullLength = new QLabel(QStringLiteral("Subtitle Full Length (0 = off)"), strings);
   lFullLength->setObjectName(QStringLiteral("lSubtitleFullLength"));
@@ -187,7 +196,8 @@ void TParametersForm::btnCloseClick() {
   v.WideLetters = ToWin1251(edWideLetters_->text());
   v.CheckFirslLastNumberInSubLine = cbCheckFirslLastNumberInSubLine_->isChecked();
   v.CaseCorrection = cbCaseCorrection_->isChecked();
-  v.CheckSubCntLinesMoreThatTruncCntSymbols = cbCheckSubCntLinesMoreThatTruncCntSymbols_->isChecked();
+  v.CheckSubCntLinesMoreThatTruncCntSymbols =
+      cbCheckSubCntLinesMoreThatTruncCntSymbols_->isChecked();
   v.DeltaNumCorrection = seDeltaNumCorrection_->Commit();
   v.CheckPixelTextWidthMax = cbCheckPixelTextWidthMax_->isChecked();
   v.PixelTextWidthMax = sePixelTextWidthMax_->Commit();

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <QSpinBox>
+#include <QString>
 #include <QValidator>
 #include <algorithm>
-#include <QString>
 #include <climits>
 
 namespace kestro::ui {

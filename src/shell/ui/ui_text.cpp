@@ -28,6 +28,8 @@ QString FromPath(std::string_view path) {
   return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
 }
 
-std::string ToPath(const QString& path) { return path.toUtf8().toStdString(); }
+std::string ToPath(const QString& path) {
+  return path.toUtf8().toStdString();
+}
 
 }  // namespace kestro::ui
