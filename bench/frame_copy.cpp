@@ -12,7 +12,6 @@ int main(int argc, char** argv) {
   }
   kestro::OperationTraits traits;
   traits.logExtension = "benchlog";
-  traits.logMask = "*.benchlog";
   kestro::SilentHost host;
   const kestro::ProcessingOptions options;
   try {

@@ -13,7 +13,7 @@
 
 #include "fuzz/fuzz_input.hpp"
 #include "operations/delimiters_fix.hpp"
-#include "operations/length_test.hpp"
+#include "operations/length_warnings.hpp"
 #include "operations/line_cut.hpp"
 #include "operations/subtitles_correction.hpp"
 #include "operations/text_to_one_line.hpp"

@@ -3,9 +3,10 @@
 #include <array>
 #include <optional>
 
-#include "cli/app.hpp"
 #include "cli/console_host.hpp"
+#include "cli/exit_status.hpp"
 #include "encoding/file_conversion.hpp"
+#include "operations/frame.hpp"
 #include "text/strings.hpp"
 
 namespace kestro::cli {
@@ -60,7 +61,7 @@ Paths PathsOf(const CommandLine& line) {
                      std::to_string(line.arguments.size()));
   }
   const std::string& input = line.arguments.front();
-  return {input, line.outPath.value_or(ReplaceFileExt(input, "out", 0))};
+  return {input, line.outPath.value_or(OutputPathFor(input))};
 }
 
 int Finish(OperationOutcome outcome) {

@@ -1,9 +1,9 @@
 #include "cli/file_commands.hpp"
 
-#include <unistd.h>
-
-#include "cli/app.hpp"
 #include "cli/console_host.hpp"
+#include "cli/exit_status.hpp"
+#include "operations/frame.hpp"
+#include "platform/file_system.hpp"
 #include "text/strings.hpp"
 
 namespace kestro::cli {
@@ -13,10 +13,8 @@ namespace {
 // directory run would make of a path without a separator.
 std::string Absolute(const std::string& path) {
   if (!path.empty() && path.front() == kPathSeparator) return path;
-  std::string folder(4096, '\0');
-  if (::getcwd(folder.data(), folder.size()) == nullptr) return path;
-  folder.resize(folder.find('\0'));
-  return JoinPath(folder, path);
+  const std::string folder = CurrentFolder();
+  return folder.empty() ? path : JoinPath(folder, path);
 }
 
 int IndexOf(std::string_view mask, const auto& masks) {
@@ -36,7 +34,7 @@ ShellState StateFor(const CommandLine& line) {
   ShellState state;
   state.options = line.options;
   state.fileField = line.directory ? Absolute(line.arguments.front()) : line.arguments.front();
-  state.outFileName = line.outPath.value_or(ReplaceFileExt(state.fileField, "out", 0));
+  state.outFileName = line.outPath.value_or(OutputPathFor(state.fileField));
   if (line.directory) {
     if (line.outPath) throw UsageError("--out does not go with --dir");
     const std::string mask = TextAfterLastChar(state.fileField, kPathSeparator);

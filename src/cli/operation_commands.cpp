@@ -1,10 +1,10 @@
 #include "cli/operation_commands.hpp"
 
-#include "cli/app.hpp"
 #include "cli/console_host.hpp"
+#include "cli/exit_status.hpp"
 #include "cli/file_commands.hpp"
 #include "operations/delimiters_fix.hpp"
-#include "operations/length_test.hpp"
+#include "operations/length_warnings.hpp"
 #include "operations/line_cut.hpp"
 #include "operations/subtitles_correction.hpp"
 #include "operations/text_to_one_line.hpp"
@@ -28,7 +28,7 @@ int RunFileOperation(const CommandLine& line, CommandStreams streams, Operation 
   }
   if (line.fromPage || line.toPage) throw UsageError("--from and --to belong to convert");
   const std::string& input = line.arguments.front();
-  const OperationCall call{input, line.outPath.value_or(ReplaceFileExt(input, "out", 0)), true};
+  const OperationCall call{input, line.outPath.value_or(OutputPathFor(input)), true};
   // The log is saved after the output is written; at the same path it would replace it.
   if (line.outPath && *line.outPath == LogPathFor(input, logExtension)) {
     throw UsageError("--out names the log file of " + *line.command + ": " + *line.outPath);
@@ -47,24 +47,28 @@ int FixDelimitersCommand(const CommandLine& line, CommandStreams streams) {
       [](const OperationCall& call, const ProcessingOptions& options, OperationHost& host) {
         return TextDelimitersFix(call, FixMode::kFixAround, options, host);
       },
-      "fix", ShellCommand::kFixDelimiters);
+      kTextDelimitersFixTraits.logExtension, ShellCommand::kFixDelimiters);
 }
 
 int ToOneLineCommand(const CommandLine& line, CommandStreams streams) {
-  return RunFileOperation(line, streams, TextToOneLine, "full", ShellCommand::kToOneLine);
+  return RunFileOperation(line, streams, TextToOneLine, kTextToOneLineTraits.logExtension,
+                          ShellCommand::kToOneLine);
 }
 
 int SetLengthCommand(const CommandLine& line, CommandStreams streams) {
-  return RunFileOperation(line, streams, TextLineCut, "log", ShellCommand::kSetLength);
+  return RunFileOperation(line, streams, TextLineCut, kTextLineCutTraits.logExtension,
+                          ShellCommand::kSetLength);
 }
 
 int CorrectCommand(const CommandLine& line, CommandStreams streams) {
-  return RunFileOperation(line, streams, SubtitlesCorrection, "corr", ShellCommand::kCorrection);
+  return RunFileOperation(line, streams, SubtitlesCorrection,
+                          kSubtitlesCorrectionTraits.logExtension, ShellCommand::kCorrection);
 }
 
 int TestLengthCommand(const CommandLine& line, CommandStreams streams) {
   if (line.outPath) throw UsageError("test-length writes no output file; --out does not apply");
-  return RunFileOperation(line, streams, TextLineTest, "len", ShellCommand::kTestLength);
+  return RunFileOperation(line, streams, TextLineTest, kTextLineTestTraits.logExtension,
+                          ShellCommand::kTestLength);
 }
 
 }  // namespace kestro::cli

@@ -107,12 +107,7 @@ class LineFixer {
 
 OperationOutcome TextDelimitersFix(const OperationCall& call, FixMode mode,
                                    const ProcessingOptions& options, OperationHost& host) {
-  OperationTraits traits;
-  traits.logExtension = "fix";
-  traits.logMask = "*.fix";
-  traits.nothingLoggedMessage = "Null Fix-length-file";
-  traits.needsFixDelimiters = true;
-  traits.removesOutputWhenNothingLogged = true;
+  const OperationTraits& traits = kTextDelimitersFixTraits;
 
   return RunOperation(traits, call, options, host, [mode](OperationContext& context) {
     const std::string_view logText = LogText(mode);

@@ -9,6 +9,14 @@ namespace kestro {
 // spaces before them (what the commands use); 1 only add; 2 only drop.
 enum class FixMode { kFixAround = 0, kAddAfter = 1, kDeleteBefore = 2 };
 
+// Its log and its ways within the frame; the front ends read them here.
+inline constexpr OperationTraits kTextDelimitersFixTraits = {
+    .logExtension = "fix",
+    .nothingLoggedMessage = "Null Fix-length-file",
+    .needsFixDelimiters = true,
+    .removesOutputWhenNothingLogged = true,
+};
+
 // Writes the input with every changed line fixed to the output, and logs the number of
 // each changed line in the ".fix" log. Leaves no output when no line changed.
 OperationOutcome TextDelimitersFix(const OperationCall& call, FixMode mode,

@@ -20,7 +20,7 @@ void FinishLog(const OperationTraits& traits, const OperationCall& call, LogList
   if (!log.empty()) {
     if (traits.savesLog) {
       log.SaveTo(logPath);
-      host.SelectOutExt(traits.logMask);
+      host.SelectOutExt(MaskFor(traits.logExtension));
     }
     return;
   }
@@ -53,6 +53,14 @@ long long LastTextLineNumber(std::string_view lines, long long lastNumber) {
 
 std::string LogPathFor(std::string_view inputPath, std::string_view logExtension) {
   return ReplaceFileExt(inputPath, logExtension, 0);
+}
+
+std::string OutputPathFor(std::string_view inputPath) {
+  return ReplaceFileExt(inputPath, kOutputExtension, 0);
+}
+
+std::string MaskFor(std::string_view extension) {
+  return "*." + std::string(extension);
 }
 
 bool OperationPreamble(const OperationTraits& traits, const OperationCall& call,

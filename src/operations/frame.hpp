@@ -23,10 +23,12 @@ struct OperationCall {
   bool interactive = false;
 };
 
+// The extension of every output file: film.txt gives film.out.
+inline constexpr std::string_view kOutputExtension = "out";
+
 // What sets one operation apart within the frame.
 struct OperationTraits {
   std::string_view logExtension;          // "full": the log is the input path with it
-  std::string_view logMask;               // "*.full": selected after the log is saved
   std::string_view nothingLoggedMessage;  // shown, when interactive, for an empty log
   bool writesOutput = true;
   bool needsFixDelimiters = false;  // stops at once when edDelimitersFix is empty
@@ -98,6 +100,10 @@ OperationOutcome RunOperation(const OperationTraits& traits, const OperationCall
 
 // The log path of an input: its extension replaced by `logExtension`.
 [[nodiscard]] std::string LogPathFor(std::string_view inputPath, std::string_view logExtension);
+// The output path of an input: its extension replaced by kOutputExtension.
+[[nodiscard]] std::string OutputPathFor(std::string_view inputPath);
+// The mask of the files with `extension`: "len" gives "*.len".
+[[nodiscard]] std::string MaskFor(std::string_view extension);
 
 // The plain line loop: read a line, yield, handle it (as a std::string_view valid for that
 // call); again until the input is exhausted after a line. An empty input is seen as one

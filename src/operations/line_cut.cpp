@@ -62,10 +62,7 @@ class LineCutter {
 
 OperationOutcome TextLineCut(const OperationCall& call, const ProcessingOptions& options,
                              OperationHost& host) {
-  OperationTraits traits;
-  traits.logExtension = "log";
-  traits.logMask = "*.log";
-  traits.nothingLoggedMessage = "Null Log-file";
+  OperationTraits traits = kTextLineCutTraits;
   traits.savesLog = options.WriteLogOnSetLength;
 
   return RunOperation(traits, call, options, host, [](OperationContext& context) {

@@ -5,6 +5,12 @@
 
 namespace kestro {
 
+// Its log and its ways within the frame; the front ends read them here.
+inline constexpr OperationTraits kTextLineCutTraits = {
+    .logExtension = "log",
+    .nothingLoggedMessage = "Null Log-file",
+};
+
 // Copies the input line by line, cutting each line longer than sedSubLineLength with the
 // plain or (cbLineCutEqual) the equal cut. Logs cuts into more than sedSubLineCount lines,
 // cuts whose first piece starts with a space or a dialog dash, and extra empty lines

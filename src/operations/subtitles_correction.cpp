@@ -118,11 +118,7 @@ class LineCorrector {
 
 OperationOutcome SubtitlesCorrection(const OperationCall& call, const ProcessingOptions& options,
                                      OperationHost& host) {
-  OperationTraits traits;
-  traits.logExtension = "corr";
-  traits.logMask = "*.corr";
-  traits.nothingLoggedMessage = "No Need Corrections!";
-  traits.removesOutputWhenNothingLogged = true;
+  const OperationTraits& traits = kSubtitlesCorrectionTraits;
 
   return RunOperation(traits, call, options, host, [](OperationContext& context) {
     LineCorrector corrector(context);

@@ -6,6 +6,13 @@
 
 namespace kestro {
 
+// Its log and its ways within the frame; the front ends read them here.
+inline constexpr OperationTraits kSubtitlesCorrectionTraits = {
+    .logExtension = "corr",
+    .nothingLoggedMessage = "No Need Corrections!",
+    .removesOutputWhenNothingLogged = true,
+};
+
 // Writes the corrected text to the output and logs every step that changed a line in the
 // ".corr" log; leaves no output when nothing needed a correction.
 OperationOutcome SubtitlesCorrection(const OperationCall& call, const ProcessingOptions& options,

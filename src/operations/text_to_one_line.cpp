@@ -79,10 +79,7 @@ class Paragraph {
 
 OperationOutcome TextToOneLine(const OperationCall& call, const ProcessingOptions& options,
                                OperationHost& host) {
-  OperationTraits traits;
-  traits.logExtension = "full";
-  traits.logMask = "*.full";
-  traits.nothingLoggedMessage = "Null Full-length-file";
+  const OperationTraits& traits = kTextToOneLineTraits;
 
   return RunOperation(traits, call, options, host, [](OperationContext& context) {
     const ProcessingOptions& chosen = context.options();

@@ -5,6 +5,12 @@
 
 namespace kestro {
 
+// Its log and its ways within the frame; the front ends read them here.
+inline constexpr OperationTraits kTextToOneLineTraits = {
+    .logExtension = "full",
+    .nothingLoggedMessage = "Null Full-length-file",
+};
+
 // Joins each paragraph's cleaned-up lines with single spaces. A paragraph ends at a blank
 // line (an empty line follows it in the output) or where a line starts with a space, "-",
 // "*" or, with cbFirstNumber, a digit. Logs, in the ".full" log, every line whose cleaned-up

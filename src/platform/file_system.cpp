@@ -145,6 +145,14 @@ bool ReplaceFile(std::string_view from, std::string_view to) noexcept {
   }
 }
 
+std::string CurrentFolder() {
+  char* folder = ::getcwd(nullptr, 0);
+  if (folder == nullptr) return {};
+  std::string result(folder);
+  std::free(folder);
+  return result;
+}
+
 std::string ProgramFolder() {
   std::string path(4096, '\0');
   const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());

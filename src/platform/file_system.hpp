@@ -47,6 +47,9 @@ bool RemoveFile(std::string_view path) noexcept;
 // False on failure, with errno telling why.
 bool ReplaceFile(std::string_view from, std::string_view to) noexcept;
 
+// The current working folder; "" when it cannot be known.
+[[nodiscard]] std::string CurrentFolder();
+
 // The folder of the running program's executable, ending with the path separator.
 [[nodiscard]] std::string ProgramFolder();
 

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "operations/delimiters_fix.hpp"
-#include "operations/length_test.hpp"
+#include "operations/length_warnings.hpp"
 #include "operations/line_cut.hpp"
 #include "operations/subtitles_correction.hpp"
 #include "operations/text_to_one_line.hpp"
@@ -25,7 +25,7 @@ std::string DirectoryPattern(std::string_view folder, std::string_view mask) {
 }
 
 DirectoryEntryPaths EntryPaths(std::string_view folder, std::string_view name) {
-  return {JoinPath(folder, name), JoinPath(folder, ReplaceFileExt(name, "out", 0))};
+  return {JoinPath(folder, name), JoinPath(folder, OutputPathFor(name))};
 }
 
 std::set<std::string> PassOverSharedOutputs(std::string_view folder,
@@ -36,7 +36,7 @@ std::set<std::string> PassOverSharedOutputs(std::string_view folder,
   std::set<std::string> shared;
   for (const FolderEntry& entry : entries) {
     // A name too short to derive an output from has none to share.
-    if (passOver.count(entry.name) != 0 || ReplaceFileExt(entry.name, "out", 0).empty()) continue;
+    if (passOver.count(entry.name) != 0 || OutputPathFor(entry.name).empty()) continue;
     const auto [first, isNew] =
         firstByOutput.emplace(EntryPaths(folder, entry.name).out, entry.name);
     if (isNew) continue;

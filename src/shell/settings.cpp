@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <variant>
 
+#include "operations/frame.hpp"
 #include "platform/file_system.hpp"
 #include "platform/text_file.hpp"
 #include "shell/option_keys.hpp"
@@ -70,7 +71,7 @@ void LoadSettings(ShellState& state, const std::string& path, const WindowMetric
   if (state.options.SaveLastOpenFileString) {
     state.fileField = file.ReadString(kParameters, "LastOpenFileString", "");
     if (!state.fileField.empty()) {
-      state.outFileName = ReplaceFileExt(state.fileField, "out", 0);
+      state.outFileName = OutputPathFor(state.fileField);
       state.currentExtension = ExtractExt(state.fileField);
     }
   }

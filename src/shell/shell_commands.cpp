@@ -4,7 +4,7 @@
 #include <string>
 
 #include "operations/delimiters_fix.hpp"
-#include "operations/length_test.hpp"
+#include "operations/length_warnings.hpp"
 #include "operations/line_cut.hpp"
 #include "operations/subtitles_correction.hpp"
 #include "operations/text_to_one_line.hpp"
@@ -118,7 +118,7 @@ void OpenFilePath(ShellState& state, OperationHost& host) {
   if (state.directoryMode) {
     SwitchDirectoryMode(state, true);
   } else {
-    state.outFileName = ReplaceFileExt(path, "out", 0);
+    state.outFileName = OutputPathFor(path);
   }
   UpdateOutFileIndicator(state);
 }
@@ -126,7 +126,7 @@ void OpenFilePath(ShellState& state, OperationHost& host) {
 void SwitchDirectoryMode(ShellState& state, bool on) {
   state.directoryMode = on;
   if (!on) {
-    state.outExtIndex = OutExtIndex("*.out");
+    state.outExtIndex = OutExtIndex(MaskFor(kOutputExtension));
     return;
   }
   if (state.fileField.empty()) {
@@ -137,7 +137,7 @@ void SwitchDirectoryMode(ShellState& state, bool on) {
   state.subExtIndex = IndexOf("*." + state.currentExtension, kSubExtMasks);
   state.fileField =
       JoinPath(TextBeforeLastChar(state.fileField, kPathSeparator), state.SubExtText());
-  state.outFileName = ReplaceFileExt(state.fileField, "out", 0);
+  state.outFileName = OutputPathFor(state.fileField);
 }
 
 void RunShellCommand(ShellCommand command, ShellState& state, OperationHost& window) {

@@ -16,14 +16,14 @@
 #include <thread>
 #include <vector>
 
-#include "cli/app.hpp"
+#include "cli/exit_status.hpp"
 #include "support/run_cli.hpp"
 #include "support/temp_folder.hpp"
 
 namespace kestro::cli {
 namespace {
 
-using namespace testing;  // the test support
+using namespace test_support;  // the test support
 namespace fs = std::filesystem;
 
 // Starts the built kestro-cli with `args` in a child, its output thrown away; with a

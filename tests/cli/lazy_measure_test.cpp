@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <string>
 
-#include "cli/app.hpp"
+#include "cli/exit_status.hpp"
 #include "support/temp_folder.hpp"
 
 namespace kestro::cli {
 namespace {
 
-using namespace testing;  // the test support
+using namespace test_support;  // the test support
 
 // Runs `program` test-length on `input` with the pixel check at 50; its exit status.
 int TestPixelWidths(const std::string& program, const std::string& input) {

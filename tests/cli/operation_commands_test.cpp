@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "cli/app.hpp"
+#include "cli/exit_status.hpp"
 #include "support/run_cli.hpp"
 #include "support/temp_folder.hpp"
 
 namespace kestro::cli {
 namespace {
 
-using namespace testing;  // the test support
+using namespace test_support;  // the test support
 
-using Result = testing::CliResult;
+using Result = test_support::CliResult;
 
 TEST(OperationCommandsTest, FixDelimitersWritesOutputLogAndStatus) {
   TempFolder folder;

@@ -20,7 +20,8 @@ std::string RussianLetters(int position) {
 TEST(CyrillicLetterTablesTest, HoldThePublishedBytes) {
   for (int page = 0; page < kCyrillicCodePageCount; ++page) {
     for (int position = 0; position < 64; ++position) {
-      const auto reference = testing::Iconv("UTF-8", kIconvNames[page], RussianLetters(position));
+      const auto reference =
+          test_support::Iconv("UTF-8", kIconvNames[page], RussianLetters(position));
       ASSERT_TRUE(reference.ok) << kIconvNames[page];
       ASSERT_EQ(reference.bytes.size(), 1u);
       EXPECT_EQ(CyrillicLetterTables[page][position],

@@ -14,7 +14,7 @@ namespace kestro {
 namespace {
 
 using namespace std::string_literals;
-using namespace testing;  // the test support
+using namespace test_support;  // the test support
 
 class FileConversionTest : public ::testing::Test {
  protected:

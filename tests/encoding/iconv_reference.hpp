@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace kestro::testing {
+namespace kestro::test_support {
 
 // `bytes` converted from `from` to `to` by iconv; nullopt-like empty result with ok false
 // when iconv refuses a byte.
@@ -32,4 +32,4 @@ inline IconvResult Iconv(const char* from, const char* to, std::string_view byte
   return {true, out};
 }
 
-}  // namespace kestro::testing
+}  // namespace kestro::test_support

@@ -42,7 +42,7 @@ TEST(Win1251ToUtf8TableTest, AgreesWithIconvForEveryByte) {
   EXPECT_EQ(Win1251ToUtf8Table[0].view(), "");
   for (int b = 1; b < 256; ++b) {
     const std::string byte(1, static_cast<char>(b));
-    const auto reference = testing::Iconv("CP1251", "UTF-8", byte);
+    const auto reference = test_support::Iconv("CP1251", "UTF-8", byte);
     EXPECT_EQ(std::string(Win1251ToUtf8Table[b].view()), reference.ok ? reference.bytes : "")
         << "byte 0x" << std::hex << b;
   }

@@ -26,7 +26,7 @@
 namespace kestro {
 namespace {
 
-using namespace testing;  // the test support
+using namespace test_support;  // the test support
 
 // Runs `body` in a child process whose files may grow to `limit` bytes at most (a full
 // disk, as a write sees it); the child's exit status is the body's result.

@@ -11,7 +11,7 @@
 namespace kestro {
 namespace {
 
-using namespace testing;  // the test support
+using namespace test_support;  // the test support
 using namespace std::string_literals;
 
 const std::string kSeparator(52, '=');

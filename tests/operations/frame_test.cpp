@@ -15,14 +15,13 @@
 namespace kestro {
 namespace {
 
-using namespace testing;  // the test support
+using namespace test_support;  // the test support
 
 // A plain operation on the frame: copies every line and logs the numbers of the lines that
 // hold "!" (as "N = bang").
 OperationTraits CopyTraits() {
   OperationTraits traits;
   traits.logExtension = "fix";
-  traits.logMask = "*.fix";
   traits.nothingLoggedMessage = "Null Fix-length-file";
   return traits;
 }

@@ -12,7 +12,7 @@
 namespace kestro {
 namespace {
 
-using namespace testing;  // the test support
+using namespace test_support;  // the test support
 
 class LineCutTest : public ::testing::Test {
  protected:
@@ -87,8 +87,10 @@ TEST_F(LineCutTest, EqualCutWhenAsked) {
   options.sedSubLineCount = 2;
   options.cbLineReCut = true;
   options.LineLengthDisbalance = 5;
-  const std::string line = testing::Cp1251("Я не знаю, что тебе сказать на это. Нет, спасибо.");
-  EXPECT_EQ(Cut(line), testing::Cp1251("Я не знаю, что тебе сказать на\r\nэто. Нет, спасибо.\r\n"));
+  const std::string line =
+      test_support::Cp1251("Я не знаю, что тебе сказать на это. Нет, спасибо.");
+  EXPECT_EQ(Cut(line),
+            test_support::Cp1251("Я не знаю, что тебе сказать на\r\nэто. Нет, спасибо.\r\n"));
 }
 
 TEST_F(LineCutTest, RejectedExtensionLeavesNoOutput) {

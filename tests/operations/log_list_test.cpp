@@ -14,7 +14,7 @@
 namespace kestro {
 namespace {
 
-using namespace testing;  // the test support
+using namespace test_support;  // the test support
 
 TEST(LogListTest, SavesEntriesInOrderWithCrLf) {
   TempFolder folder;

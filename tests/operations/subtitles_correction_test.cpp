@@ -13,7 +13,7 @@ namespace kestro {
 namespace {
 
 using namespace std::string_literals;
-using namespace testing;  // the test support
+using namespace test_support;  // the test support
 
 class CorrectionTest : public ::testing::Test {
  protected:

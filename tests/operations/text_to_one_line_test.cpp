@@ -11,7 +11,7 @@
 namespace kestro {
 namespace {
 
-using namespace testing;  // the test support
+using namespace test_support;  // the test support
 
 class TextToOneLineTest : public ::testing::Test {
  protected:

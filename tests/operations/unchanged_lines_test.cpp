@@ -21,7 +21,7 @@
 namespace kestro {
 namespace {
 
-using namespace testing;  // the test support
+using namespace test_support;  // the test support
 
 // Lines mostly plain, some with what the operations change; more than one reading buffer
 // long, so runs are cut by buffer ends too.

@@ -8,7 +8,7 @@
 namespace kestro {
 namespace {
 
-using namespace testing;  // the test support
+using namespace test_support;  // the test support
 
 TEST(MatchesMaskTest, WildcardsWithoutRegardToCase) {
   struct Case {
@@ -75,9 +75,9 @@ TEST(RemoveFileTest, DeletesOneFileAndNeverExpandsWildcards) {
   TempFolder folder;
   WriteFile(folder / "a.len", "x");
   EXPECT_FALSE(RemoveFile(folder / "*.len"));
-  EXPECT_TRUE(testing::Exists(folder / "a.len"));
+  EXPECT_TRUE(test_support::Exists(folder / "a.len"));
   EXPECT_TRUE(RemoveFile(folder / "a.len"));
-  EXPECT_FALSE(testing::Exists(folder / "a.len"));
+  EXPECT_FALSE(test_support::Exists(folder / "a.len"));
   EXPECT_FALSE(RemoveFile(folder / "a.len"));
   EXPECT_FALSE(RemoveFile(""));
 }

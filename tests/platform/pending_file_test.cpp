@@ -14,7 +14,7 @@
 namespace kestro {
 namespace {
 
-using namespace testing;  // the test support
+using namespace test_support;  // the test support
 namespace fs = std::filesystem;
 
 // Names a pending file holding "new" as folder/name; "" when that worked, else the reason.

@@ -18,7 +18,7 @@ namespace kestro {
 namespace {
 
 using namespace std::string_literals;
-using namespace testing;  // the test support
+using namespace test_support;  // the test support
 
 // The lines the plain loop sees: read first, test for the end afterwards.
 std::vector<std::string> ReadAllLines(const std::string& path) {

@@ -13,7 +13,7 @@
 namespace kestro {
 namespace {
 
-using namespace testing;  // the test support
+using namespace test_support;  // the test support
 
 class RenameTest : public ::testing::Test {
  protected:

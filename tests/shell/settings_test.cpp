@@ -10,7 +10,7 @@
 namespace kestro {
 namespace {
 
-using namespace testing;  // the test support
+using namespace test_support;  // the test support
 
 class FixedScreen : public WindowMetrics {
  public:

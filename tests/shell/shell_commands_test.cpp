@@ -12,7 +12,7 @@
 namespace kestro {
 namespace {
 
-using namespace testing;  // the test support
+using namespace test_support;  // the test support
 
 class ShellCommandsTest : public ::testing::Test {
  protected:

@@ -9,7 +9,7 @@
 
 #include "encoding/utf8.hpp"
 
-namespace kestro::testing {
+namespace kestro::test_support {
 
 // The Windows-1251 bytes of a UTF-8 literal: Cp1251("Шуба") == "\xD8\xF3\xE1\xE0".
 inline std::string Cp1251(std::string_view utf8) {
@@ -25,4 +25,4 @@ inline std::vector<std::string> Cp1251(std::initializer_list<std::string_view> u
   return result;
 }
 
-}  // namespace kestro::testing
+}  // namespace kestro::test_support

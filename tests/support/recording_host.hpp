@@ -7,7 +7,7 @@
 
 #include "operations/frame.hpp"
 
-namespace kestro::testing {
+namespace kestro::test_support {
 
 // What a host recorded, or the messages among it.
 using Events = std::vector<std::string>;
@@ -39,4 +39,4 @@ class RecordingHost final : public OperationHost {
   }
 };
 
-}  // namespace kestro::testing
+}  // namespace kestro::test_support

@@ -8,7 +8,7 @@
 
 #include "cli/app.hpp"
 
-namespace kestro::testing {
+namespace kestro::test_support {
 
 struct CliResult {
   int status;
@@ -24,4 +24,4 @@ inline CliResult RunCli(const std::vector<std::string>& args) {
   return {status, out.str(), err.str()};
 }
 
-}  // namespace kestro::testing
+}  // namespace kestro::test_support

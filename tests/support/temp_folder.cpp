@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace kestro::testing {
+namespace kestro::test_support {
 
 TempFolder::TempFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "kestro-test-XXXXXX").string();
@@ -55,4 +55,4 @@ std::vector<std::string> NamesIn(const std::string& folder) {
   return names;
 }
 
-}  // namespace kestro::testing
+}  // namespace kestro::test_support

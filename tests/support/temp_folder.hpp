@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kestro::testing {
+namespace kestro::test_support {
 
 class TempFolder {
  public:
@@ -31,4 +31,4 @@ void WriteFile(const std::string& path, std::string_view bytes);
 // The names in `folder`, hidden ones included, in byte order: to see what a run left behind.
 [[nodiscard]] std::vector<std::string> NamesIn(const std::string& folder);
 
-}  // namespace kestro::testing
+}  // namespace kestro::test_support

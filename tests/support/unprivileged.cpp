@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace kestro::testing {
+namespace kestro::test_support {
 namespace {
 
 constexpr uid_t kNobody = 65534;
@@ -34,4 +34,4 @@ void AsUnprivilegedUser(const std::function<void()>& body) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the unprivileged run failed (see above)";
 }
 
-}  // namespace kestro::testing
+}  // namespace kestro::test_support

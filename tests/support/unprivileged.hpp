@@ -5,11 +5,11 @@
 
 #include <functional>
 
-namespace kestro::testing {
+namespace kestro::test_support {
 
 // Runs `body` as the user running the tests when that is not root; under root, in a child
 // process as the unprivileged user "nobody" (who owns nothing the parent made: the body
 // makes its own TempFolder). The body's GoogleTest failures fail the calling test.
 void AsUnprivilegedUser(const std::function<void()>& body);
 
-}  // namespace kestro::testing
+}  // namespace kestro::test_support

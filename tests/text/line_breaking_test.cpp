@@ -10,7 +10,7 @@
 namespace kestro {
 namespace {
 
-using namespace testing;  // the test support
+using namespace test_support;  // the test support
 
 // The lines view the text that was cut; a copy of the list keeps its own.
 LineList Cut(int width, int breakMode, bool fromEnd, std::string_view utf8) {

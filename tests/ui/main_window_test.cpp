@@ -20,7 +20,7 @@
 namespace kestro::ui {
 namespace {
 
-using namespace testing;  // the test support
+using namespace test_support;  // the test support
 
 // Answers every message box that opens with OK and keeps its text, so tests never block.
 class MessageCatcher {
@@ -71,7 +71,7 @@ class MainWindowTest : public ::testing::Test {
   std::unique_ptr<TMainForm> window;
 };
 
-TEST_F(MainWindowTest, BuiltAsTheWindowOfThePart) {
+TEST_F(MainWindowTest, OpensWithItsCaptionSizeControlsAndFont) {
   Open();
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestro Text Formatter by Dalvenor"));
   EXPECT_EQ(window->centralWidget()->width(), 542);

@@ -1,4 +1,4 @@
-#include "operations/length_test.hpp"
+#include "operations/length_warnings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace kestro {
 namespace {
 
-using namespace testing;  // the test support
+using namespace test_support;  // the test support
 
 const std::string kSummarySeparator(52, '=');
 

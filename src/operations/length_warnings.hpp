@@ -6,6 +6,14 @@
 
 namespace kestro {
 
+// Its log and its ways within the frame; the front ends read them here.
+inline constexpr OperationTraits kTextLineTestTraits = {
+    .logExtension = "len",
+    .nothingLoggedMessage = "No Legth Warnings!",
+    .writesOutput = false,
+    .removesEarlierLog = true,
+};
+
 // Reads the input block by block (a header line, then text lines up to an empty line) and
 // logs, in the ".len" log, over-long lines and blocks (a SubtitleFullLength of 0 or less
 // sets no limit on a block's length), lines wider than PixelTextWidthMax,

@@ -1,4 +1,4 @@
-#include "operations/length_test.hpp"
+#include "operations/length_warnings.hpp"
 
 #include <algorithm>
 #include <array>
@@ -177,12 +177,7 @@ class BlockTester {
 
 OperationOutcome TextLineTest(const OperationCall& call, const ProcessingOptions& options,
                               OperationHost& host) {
-  OperationTraits traits;
-  traits.logExtension = "len";
-  traits.logMask = "*.len";
-  traits.nothingLoggedMessage = "No Legth Warnings!";
-  traits.writesOutput = false;
-  traits.removesEarlierLog = true;
+  const OperationTraits& traits = kTextLineTestTraits;
 
   return RunOperation(traits, call, options, host, [](OperationContext& context) {
     BlockTester tester(context);
