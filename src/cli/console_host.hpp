@@ -12,8 +12,9 @@ namespace kestro::cli {
 
 inline constexpr std::string_view kProgramName = "kestro-cli";
 
-// `text` as one printable line: control bytes are written as escapes ("\n", "\x1b"), so a
-// file name cannot break a message into lines or steer the terminal.
+// `text` as one printable line: control bytes are written as escapes ("\n", "\x1b", and
+// "\u009b" for the C1 controls of UTF-8), so a file name cannot break a message into lines
+// or steer the terminal.
 [[nodiscard]] std::string PrintableLine(std::string_view text);
 
 class ConsoleHost final : public OperationHost {

@@ -36,7 +36,9 @@ int RunFileOperation(const CommandLine& line, CommandStreams streams, Operation 
   ConsoleHost host(streams.err);
   const OperationOutcome outcome = operation(call, line.options, host);
   if (host.status()) streams.out << *host.status() << '\n';
-  return outcome == OperationOutcome::kCompleted ? kExitCompleted : kExitStoppedEarly;
+  const bool done =
+      outcome == OperationOutcome::kCompleted || outcome == OperationOutcome::kNothingToChange;
+  return done ? kExitCompleted : kExitStoppedEarly;
 }
 
 }  // namespace

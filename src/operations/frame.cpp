@@ -59,6 +59,10 @@ std::string OutputPathFor(std::string_view inputPath) {
   return ReplaceFileExt(inputPath, kOutputExtension, 0);
 }
 
+bool HasSupportedExtension(std::string_view inputPath) {
+  return FoldCase(ExtractExt(inputPath)) == "txt";
+}
+
 std::string MaskFor(std::string_view extension) {
   return "*." + std::string(extension);
 }
@@ -97,23 +101,26 @@ OperationOutcome RunOperation(const OperationTraits& traits, const OperationCall
   const std::string logPath = LogPathFor(call.inputPath, traits.logExtension);
   LogList log(FolderOf(logPath));
   if (!traits.savesLog) log.CountOnly();
-  const bool supported = FoldCase(extension) == "txt";
+  const bool supported = HasSupportedExtension(call.inputPath);
+  bool changedNothing = false;
   if (supported) {
     OperationContext context(options, host, call.interactive, input, output ? &*output : nullptr,
                              log);
     handleLines(context);
     // An operation that changed nothing keeps no output.
-    if (output && !(traits.removesOutputWhenNothingLogged && log.empty())) output->Close();
+    changedNothing = output && traits.removesOutputWhenNothingLogged && log.empty();
+    if (output && !changedNothing) output->Close();
   } else if (call.interactive) {
     host.ShowMessage(std::string(kNotSupportExtensionMessage) + extension);
   } else {
-    host.Notice(call.inputPath, "not a .txt file");
+    host.Notice(call.inputPath, kUnsupportedInputReason);
   }
   output.reset();  // dropped unless named above
   input.Close();
 
   FinishLog(traits, call, log, host);
-  return supported ? OperationOutcome::kCompleted : OperationOutcome::kRejectedExtension;
+  if (!supported) return OperationOutcome::kRejectedExtension;
+  return changedNothing ? OperationOutcome::kNothingToChange : OperationOutcome::kCompleted;
 }
 
 }  // namespace kestro

@@ -16,6 +16,8 @@
 namespace kestro {
 
 inline constexpr std::string_view kNotSetDelimitersMessage = "Not Set Delimiters!!!";
+// The reason told for an input whose extension the operations do not take.
+inline constexpr std::string_view kUnsupportedInputReason = "not a .txt file";
 
 struct OperationCall {
   std::string inputPath;
@@ -102,6 +104,8 @@ OperationOutcome RunOperation(const OperationTraits& traits, const OperationCall
 [[nodiscard]] std::string LogPathFor(std::string_view inputPath, std::string_view logExtension);
 // The output path of an input: its extension replaced by kOutputExtension.
 [[nodiscard]] std::string OutputPathFor(std::string_view inputPath);
+// Whether the operations take the input: its extension is "txt" in any letter case.
+[[nodiscard]] bool HasSupportedExtension(std::string_view inputPath);
 // The mask of the files with `extension`: "len" gives "*.len".
 [[nodiscard]] std::string MaskFor(std::string_view extension);
 

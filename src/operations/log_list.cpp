@@ -40,8 +40,9 @@ void LogList::Spill() {
 
 void LogList::SaveTo(const std::string& path) {
   if (spill_) {
-    spill_->NameAs(path, Naming::kReplace, pending_);
-    spill_.reset();
+    // Dropped whatever happens: a failed save leaves no spilled file behind.
+    const std::unique_ptr<PendingFile> spill = std::move(spill_);
+    spill->NameAs(path, Naming::kReplace, pending_);
     pending_.clear();
     return;
   }

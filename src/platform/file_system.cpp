@@ -10,11 +10,43 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
+#include "platform/pending_file.hpp"
 #include "text/strings.hpp"
 
 namespace kestro {
 namespace {
+
+bool SameFileSystem(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(FolderOf(a).c_str(), &first) == 0 && ::stat(FolderOf(b).c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev;
+}
+
+// Writes what `fd` holds into a pending file beside `target` and puts it in its place.
+bool CopyInPlaceOf(int fd, const std::string& target, mode_t mode) {
+  try {
+    PendingFile copy(FolderOf(target), target);
+    std::vector<char> chunk(std::size_t{1} << 20);
+    if (::lseek(fd, 0, SEEK_SET) < 0) return false;
+    for (;;) {
+      const ssize_t count = ::read(fd, chunk.data(), chunk.size());
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0) return false;
+      if (count == 0) break;
+      copy.Write(std::string_view(chunk.data(), static_cast<std::size_t>(count)));
+    }
+    ::fchmod(copy.descriptor(), mode);
+    copy.Sync();
+    copy.NameAs(target, Naming::kReplace);
+    return true;
+  } catch (const std::exception&) {
+    errno = EIO;
+    return false;
+  }
+}
 
 bool IsFolder(const std::string& path) {
   struct stat info {};
@@ -83,6 +115,10 @@ std::vector<FolderEntry> ListMatchingEntries(std::string_view pattern) {
   return entries;
 }
 
+bool IsReadableFolder(const std::string& path) {
+  return IsFolder(path) && ::access(path.c_str(), R_OK | X_OK) == 0;
+}
+
 bool FileExists(std::string_view path) {
   if (path.empty()) return false;
   if (HasWildcards(path)) {
@@ -116,23 +152,50 @@ bool ReplaceFile(std::string_view from, std::string_view to) noexcept {
     const std::string source(from);
     std::string target(to);
     struct stat info {};
-    if (::lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-      // The file the link leads to; a dangling link is replaced itself.
-      if (char* resolved = ::realpath(target.c_str(), nullptr)) {
-        target = resolved;
-        std::free(resolved);
-      }
+    const bool throughLink = ::lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    if (throughLink) {
+      // The file the link leads to; a link that leads nowhere is refused with the reason.
+      char* resolved = ::realpath(target.c_str(), nullptr);
+      if (resolved == nullptr) return false;
+      target = resolved;
+      std::free(resolved);
+    }
+    // Only a regular file takes the input's place, never what a link at its name leads to.
+    const int fd = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat sourceInfo {};
+    if (::fstat(fd, &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode)) {
+      ::close(fd);
+      errno = EINVAL;
+      return false;
     }
     // The new text reaches the disk before it takes the old one's place: a power cut
     // leaves one or the other, never an empty file.
-    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-      ::fchmod(fd, info.st_mode & 07777);
-    }
     const bool synced = ::fsync(fd) == 0;
+    const mode_t mode = ::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)
+                            ? info.st_mode & 0777
+                            : sourceInfo.st_mode & 0777;
+    if (!synced) {
+      ::close(fd);
+      return false;
+    }
+    if (throughLink && !SameFileSystem(source, target)) {
+      // A link into another file system: the text is written anew beside the file it
+      // leads to, then takes its place there.
+      const bool copied = CopyInPlaceOf(fd, target, mode);
+      ::close(fd);
+      if (!copied) return false;
+      ::unlink(source.c_str());
+      return true;
+    }
+    ::fchmod(fd, mode);
     ::close(fd);
-    if (!synced || std::rename(source.c_str(), target.c_str()) != 0) return false;
+    if (std::rename(source.c_str(), target.c_str()) != 0) {
+      const int error = errno;
+      ::chmod(source.c_str(), sourceInfo.st_mode & 0777);  // as it was
+      errno = error;
+      return false;
+    }
     const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
       ::fsync(folder);  // the new name itself

@@ -29,6 +29,9 @@ struct FolderEntry {
 // folder. An unreadable or missing folder lists nothing.
 [[nodiscard]] std::vector<FolderEntry> ListMatchingEntries(std::string_view pattern);
 
+// Whether `path` is a folder whose entries may be listed.
+[[nodiscard]] bool IsReadableFolder(const std::string& path);
+
 // True when the file system has an entry for `path` that is not a folder. For a path with
 // wildcards: when the first entry listed for it is not a folder.
 [[nodiscard]] bool FileExists(std::string_view path);

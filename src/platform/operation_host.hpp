@@ -56,7 +56,8 @@ enum class OperationOutcome {
   kCompleted,
   kStoppedAtGuard,
   kRejectedExtension,
-  kNothingWritten,  // the input was not of the kind the command works on; no output
+  kNothingWritten,   // the input was not of the kind the command works on; no output
+  kNothingToChange,  // ran to its end and changed nothing, so it kept no output
 };
 
 }  // namespace kestro

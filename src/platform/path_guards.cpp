@@ -2,16 +2,24 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "platform/file_error.hpp"
 #include "platform/file_system.hpp"
 
 namespace kestro {
 
-std::string_view WhyNoFile(const std::string& path) {
+std::string WhyNoFile(const std::string& path) {
   struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) return "no such file";
+  if (::lstat(path.c_str(), &info) != 0) {
+    return errno == ENOENT ? "no such file" : std::strerror(errno);
+  }
   if (S_ISDIR(info.st_mode)) return "is a folder, not a file";
   if (S_ISLNK(info.st_mode)) {
-    if (::stat(path.c_str(), &info) != 0) return "is a symbolic link to a missing file";
+    if (::stat(path.c_str(), &info) != 0) {
+      return errno == ENOENT ? "is a symbolic link to a missing file" : std::strerror(errno);
+    }
     if (S_ISDIR(info.st_mode)) return "is a symbolic link to a folder";
   }
   return "cannot be found";
@@ -47,9 +55,17 @@ bool InputPathIsUsable(const std::string& input, const std::string* output, Oper
 }
 
 bool InputFileExists(const std::string& path, OperationHost& host) {
-  if (FileExists(path)) return true;
-  host.Notice(path, WhyNoFile(path));
-  return false;
+  if (!FileExists(path)) {
+    host.Notice(path, WhyNoFile(path));
+    return false;
+  }
+  // A FIFO or a device is no text file: a FIFO would block, /dev/zero never end.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    host.Notice(path, kNotRegularFileText);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace kestro

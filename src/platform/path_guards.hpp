@@ -19,10 +19,11 @@ bool OutputPathIsFree(const std::string& output, const std::string& input, bool 
 // path, or no file at the input path.
 bool InputPathIsUsable(const std::string& input, const std::string* output, OperationHost& host);
 
-// No file at `path`.
+// No file at `path`, or one that is no regular file (a FIFO, a device).
 bool InputFileExists(const std::string& path, OperationHost& host);
 
-// Why there is no file at `path`: "no such file", "is a folder, not a file", ...
-[[nodiscard]] std::string_view WhyNoFile(const std::string& path);
+// Why there is no file at `path`: "no such file", "is a folder, not a file", the system's
+// text ("Permission denied"), ...
+[[nodiscard]] std::string WhyNoFile(const std::string& path);
 
 }  // namespace kestro

@@ -25,16 +25,6 @@ bool CanNameUnnamedFiles() {
   return usable;
 }
 
-// The permission bits a new file gets: 0666 without the process's umask.
-mode_t NewFileMode() {
-  static const mode_t mode = [] {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-  }();
-  return mode;
-}
-
 std::string PassingName(const std::string& folder) {
   static thread_local std::mt19937 random(std::random_device{}() ^
                                           static_cast<unsigned>(::getpid()));
@@ -108,7 +98,7 @@ PendingFile::PendingFile(const std::string& folder, std::string_view label)
   }
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
     passingName_ = PassingName(folder_);
-    fd_ = ::open(passingName_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode());
+    fd_ = ::open(passingName_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ < 0 && errno != EEXIST) break;
   }
   if (fd_ < 0) {
@@ -146,7 +136,7 @@ void PendingFile::NameAs(const std::string& path, Naming naming, std::string_vie
   CheckNameFree(path, naming);
   struct stat old {};
   if (naming == Naming::kReplace && ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    ::fchmod(fd_, old.st_mode & 07777);
+    ::fchmod(fd_, old.st_mode & 0777);
   }
   if (passingName_.empty()) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd_);

@@ -36,7 +36,10 @@ std::set<std::string> PassOverSharedOutputs(std::string_view folder,
   std::set<std::string> shared;
   for (const FolderEntry& entry : entries) {
     // A name too short to derive an output from has none to share.
-    if (passOver.count(entry.name) != 0 || OutputPathFor(entry.name).empty()) continue;
+    // Folders make no output; a name too short to derive one from has none to share.
+    if (entry.isFolder || passOver.count(entry.name) != 0 || OutputPathFor(entry.name).empty()) {
+      continue;
+    }
     const auto [first, isNew] =
         firstByOutput.emplace(EntryPaths(folder, entry.name).out, entry.name);
     if (isNew) continue;
@@ -56,6 +59,8 @@ std::set<std::string> ProcessDirectory(ShellState& state, std::string_view path,
   state.statusIndicatorText.clear();
   state.statusIndicatorShown = true;
   const std::vector<FolderEntry> entries = ListMatchingEntries(DirectoryPattern(folder, mask));
+  if (entries.empty() && !IsReadableFolder(folder))
+    host.Notice(folder, "no folder that can be read");
   state.statusIndicatorText = "Finding " + std::string(mask);
   std::set<std::string> leftAlone = passOver;
   if (code != DirectoryCode::kDelete)
@@ -64,7 +69,9 @@ std::set<std::string> ProcessDirectory(ShellState& state, std::string_view path,
   const ProcessingOptions& options = state.options;
   for (const FolderEntry& entry : entries) {
     state.statusIndicatorText = entry.name;
-    if (leftAlone.count(entry.name) != 0) continue;
+    // A folder that matches the mask is no file to work on (every action would pass it
+    // over at its existence test), and needs no word.
+    if (entry.isFolder || leftAlone.count(entry.name) != 0) continue;
     const DirectoryEntryPaths paths = EntryPaths(folder, entry.name);
     const OperationCall call{paths.in, paths.out, /*interactive=*/false};
     switch (code) {

@@ -9,6 +9,7 @@
 #include "operations/subtitles_correction.hpp"
 #include "operations/text_to_one_line.hpp"
 #include "platform/file_system.hpp"
+#include "platform/path_guards.hpp"
 #include "shell/directory_run.hpp"
 #include "shell/output_files.hpp"
 #include "text/strings.hpp"
@@ -165,6 +166,12 @@ void RunAllInOne(ShellState& state, OperationHost& host) {
       host.ShowMessage(kOutputFileExistMessage);
       return;
     }
+    // The paths and the extension are the same for every step: a stop there is told once.
+    if (!InputPathIsUsable(input, &output, host)) return;
+    if (!HasSupportedExtension(input)) {
+      host.Notice(input, kUnsupportedInputReason);
+      return;
+    }
     const OperationCall call{input, output, /*interactive=*/false};
     const auto fixDelimiters = [](const OperationCall& step, const ProcessingOptions& chosen,
                                   OperationHost& stepHost) {
@@ -174,9 +181,9 @@ void RunAllInOne(ShellState& state, OperationHost& host) {
         OperationOutcome (*)(const OperationCall&, const ProcessingOptions&, OperationHost&);
     const Step steps[] = {fixDelimiters, SubtitlesCorrection, TextToOneLine, TextLineCut};
     for (const Step step : steps) {
-      step(call, options, host);
-      // A result that cannot take the input's place stops the chain: every later step
-      // would stop at it.
+      // Only a result the step wrote takes the input's place; one that cannot stops the
+      // chain, as every later step would stop at it.
+      if (step(call, options, host) != OperationOutcome::kCompleted) continue;
       if (RenameOutFile(output, input, false, host) == RenameResult::kRefused) break;
     }
   } else {

@@ -88,7 +88,12 @@ TEST(FileSafetyTest, AKillWhileWritingLeavesNoOutputOrLog) {
   int status = 0;
   ::waitpid(child, &status, 0);
   ASSERT_TRUE(caughtWriting && WIFSIGNALED(status)) << "the command ended before the kill";
-  EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{"film.txt"});
+  // Where the file system has no unnamed files, a passing name may stay; nothing else.
+  std::vector<std::string> names = NamesIn(folder.path());
+  std::erase_if(names, [](const std::string& name) {
+    return name.starts_with(".kestro-") && name.ends_with(".part");
+  });
+  EXPECT_EQ(names, std::vector<std::string>{"film.txt"});
   const CliResult rename = RunCli({"rename-out", input});
   EXPECT_EQ(rename.status, kExitStoppedEarly);
   EXPECT_TRUE(ReadFile(input) == text);
@@ -164,7 +169,10 @@ TEST(FileSafetyTest, InputsAndSettingsThatAreNoFilesAreRefused) {
     std::string err;
   } cases[] = {
       {{"correct", folder / "fifo.txt"},
-       kExitFileError,
+       kExitStoppedEarly,
+       "kestro-cli: " + folder / "fifo.txt" + ": not a regular file\n"},
+      {{"all-in-one", folder / "fifo.txt"},
+       kExitStoppedEarly,
        "kestro-cli: " + folder / "fifo.txt" + ": not a regular file\n"},
       {{"correct", "--settings", folder / "fifo.txt", folder / "film.txt"},
        kExitFileError,
@@ -209,6 +217,8 @@ TEST(FileSafetyTest, SilentStopsSayWhy) {
       {{"convert", "--from", "koi8-r", "--to", "win1251", missing}, missing + ": no such file"},
       {{"correct", folder / "new\nline\x1b.txt"},
        folder / "new\\nline\\x1b.txt" + ": no such file"},
+      {{"all-in-one", missing}, missing + ": no such file"},
+      {{"all-in-one", folder / "dir.txt"}, folder / "dir.txt" + ": is a folder, not a file"},
   };
   for (const auto& c : cases) {
     const CliResult result = RunCli(c.args);
@@ -216,6 +226,52 @@ TEST(FileSafetyTest, SilentStopsSayWhy) {
     EXPECT_EQ(result.err, "kestro-cli: " + c.err + "\n");
   }
   EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"dir.txt", "film.txt"}));
+}
+
+// Reviewer's faults: a symlinked output never lends its target; a linked input on another
+// file system is updated there; a folder or a FIFO among the inputs does not stop the run
+// or push a file out; a missing folder is told.
+TEST(FileSafetyTest, LinksFoldersAndSpecialFilesInTheWay) {
+  TempFolder folder;
+  WriteFile(folder / "private.txt", "secret");
+  ::chmod((folder / "private.txt").c_str(), 0600);
+  WriteFile(folder / "film.txt", "a\r\n");
+  fs::create_symlink(folder / "private.txt", folder / "film.out");
+  EXPECT_EQ(RunCli({"rename-out", folder / "film.txt"}).status, kExitStoppedEarly);
+  EXPECT_EQ(fs::status(folder / "private.txt").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(fs::is_symlink(folder / "film.txt"));
+  EXPECT_EQ(ReadFile(folder / "film.txt"), "a\r\n");
+
+  struct stat shm {};
+  struct stat tmp {};
+  if (::stat("/dev/shm", &shm) == 0 && ::stat(folder.path().c_str(), &tmp) == 0 &&
+      shm.st_dev != tmp.st_dev) {
+    const std::string target = "/dev/shm/kestro-test-" + std::to_string(::getpid()) + ".txt";
+    WriteFile(target, "a ,b\r\n");
+    fs::create_symlink(target, folder / "linked.txt");
+    const CliResult chain = RunCli({"all-in-one", folder / "linked.txt"});
+    EXPECT_EQ(chain.status, kExitCompleted) << chain.err;
+    EXPECT_TRUE(fs::is_symlink(folder / "linked.txt"));
+    EXPECT_EQ(ReadFile(target).substr(0, 5), "a,b\r\n");
+    EXPECT_FALSE(Exists(folder / "linked.out"));
+    fs::remove(target);
+  }
+
+  TempFolder run;
+  fs::create_directory(run / "a.Txt");
+  ASSERT_EQ(::mkfifo((run / "b.txt").c_str(), 0600), 0);
+  WriteFile(run / "a.txt", "x  y\r\n");
+  WriteFile(run / "c.txt", "x  y\r\n");
+  const CliResult result = RunCli({"--dir", "correct", run / "*.txt"});
+  EXPECT_EQ(result.status, kExitStoppedEarly);
+  EXPECT_EQ(result.err, "kestro-cli: " + run / "b.txt" + ": not a regular file\n");
+  EXPECT_EQ(ReadFile(run / "a.out"), "x y\r\n");
+  EXPECT_EQ(ReadFile(run / "c.out"), "x y\r\n");
+
+  const CliResult missing = RunCli({"--dir", "correct", folder / "gone/*.txt"});
+  EXPECT_EQ(missing.status, kExitStoppedEarly);
+  EXPECT_EQ(missing.err, "kestro-cli: " + folder / "gone" + ": no folder that can be read\n");
 }
 
 // An output path that is a folder or a dangling link is named for what it is.

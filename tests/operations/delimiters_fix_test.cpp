@@ -58,7 +58,7 @@ TEST_F(DelimitersFixTest, FiveChangedLinesSetTheStatusAlsoWhenNotInteractive) {
 }
 
 TEST_F(DelimitersFixTest, NothingChangedLeavesNoOutputAndNoLog) {
-  EXPECT_EQ(Fix("Hello, world\r\n\r\n"), OperationOutcome::kCompleted);
+  EXPECT_EQ(Fix("Hello, world\r\n\r\n"), OperationOutcome::kNothingToChange);
   EXPECT_FALSE(Exists(output));
   EXPECT_FALSE(Exists(log));
   EXPECT_EQ(host.Messages(), (Events{"Null Fix-length-file"}));
@@ -109,7 +109,7 @@ TEST_F(DelimitersFixTest, ANulEndingALineIsDroppedWhereSpacesAreDeleted) {
 TEST_F(DelimitersFixTest, ExcludeRulesFollowTheOptions) {
   options.cbUseExclude = true;
   options.FixDelimitersMode = 1;
-  EXPECT_EQ(Fix("pi 13,14\r\n"), OperationOutcome::kCompleted);
+  EXPECT_EQ(Fix("pi 13,14\r\n"), OperationOutcome::kNothingToChange);
   EXPECT_FALSE(Exists(output));  // unchanged under the exclude rules
   options.cbUseExclude = false;
   Fix("pi 13,14\r\n");

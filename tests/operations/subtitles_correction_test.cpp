@@ -38,7 +38,7 @@ TEST_F(CorrectionTest, NothingToCorrectLeavesNoOutputAndNoLog) {
   EXPECT_EQ(Correct("1\r\nHello, world\r\n\r\n \r\n"), "<none>");
   EXPECT_EQ(log, "<none>");
   EXPECT_EQ(host.Messages(), (Events{"No Need Corrections!"}));
-  EXPECT_EQ(outcome, OperationOutcome::kCompleted);
+  EXPECT_EQ(outcome, OperationOutcome::kNothingToChange);
 }
 
 TEST_F(CorrectionTest, StepsLogInOrderWithTheirNumbers) {

@@ -182,7 +182,7 @@ TEST(TextFileWriterTest, TheFileAppearsOnlyWhenClosed) {
     {
       TextFileWriter dropped(folder / "out.txt", mode);
       dropped.WriteLine(std::string(1 << 20, 'x'));  // past the buffer: bytes on the disk
-      EXPECT_TRUE(NamesIn(folder.path()).empty());
+      EXPECT_FALSE(Exists(folder / "out.txt"));
     }
     EXPECT_TRUE(NamesIn(folder.path()).empty());
     TextFileWriter writer(folder / "out.txt", mode);
