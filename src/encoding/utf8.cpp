@@ -70,18 +70,18 @@ Decoded DecodeStrict(std::string_view s) {
   return {codePoint, length};
 }
 
-constexpr int kPattern2 = BinaryDigitsValue(11000000);  // 0xC0
-constexpr int kPattern3 = BinaryDigitsValue(11100000);  // 0xE0
-constexpr int kPattern4 = BinaryDigitsValue(11110000);  // 0xF0
-constexpr int kLeadMask2 = BinaryDigitsValue(11100000);
-constexpr int kLeadMask3 = BinaryDigitsValue(11110000);
-constexpr int kLeadMask4 = BinaryDigitsValue(11111000);
-constexpr int kContinuation = BinaryDigitsValue(10000000);  // 0x80
-constexpr int kContinuationMask = BinaryDigitsValue(11000000);
-constexpr int kPayload = BinaryDigitsValue(111111);  // 0x3F
-constexpr int kPayload2 = BinaryDigitsValue(11111);  // 0x1F
-constexpr int kPayload3 = BinaryDigitsValue(1111);   // 0x0F
-constexpr int kPayload4 = BinaryDigitsValue(111);    // 0x07
+constexpr int kPattern2 = 0b11000000;
+constexpr int kPattern3 = 0b11100000;
+constexpr int kPattern4 = 0b11110000;
+constexpr int kLeadMask2 = 0b11100000;
+constexpr int kLeadMask3 = 0b11110000;
+constexpr int kLeadMask4 = 0b11111000;
+constexpr int kContinuation = 0b10000000;
+constexpr int kContinuationMask = 0b11000000;
+constexpr int kPayload = 0b111111;
+constexpr int kPayload2 = 0b11111;
+constexpr int kPayload3 = 0b1111;
+constexpr int kPayload4 = 0b111;
 
 constexpr int CodePointOf(unsigned char byte) {
   if (byte < 0x80) return byte;
