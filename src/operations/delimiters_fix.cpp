@@ -107,25 +107,24 @@ class LineFixer {
 
 OperationOutcome TextDelimitersFix(const OperationCall& call, FixMode mode,
                                    const ProcessingOptions& options, OperationHost& host) {
-  const OperationTraits& traits = kTextDelimitersFixTraits;
+  return RunOperation(
+      kTextDelimitersFixTraits, call, options, host, [mode](OperationContext& context) {
+        const std::string_view logText = LogText(mode);
+        LineFixer fixer(mode, context.options());
+        ForEachTextLine(context, fixer.changing(), [&](std::string_view line, long long number) {
+          const std::string_view fixed = fixer.Fix(line);
+          if (fixed.data() != line.data() && fixed != line) context.log().Add(number, logText);
+          context.WriteLine(fixed);
+        });
 
-  return RunOperation(traits, call, options, host, [mode](OperationContext& context) {
-    const std::string_view logText = LogText(mode);
-    LineFixer fixer(mode, context.options());
-    ForEachTextLine(context, fixer.changing(), [&](std::string_view line, long long number) {
-      const std::string_view fixed = fixer.Fix(line);
-      if (fixed.data() != line.data() && fixed != line) context.log().Add(number, logText);
-      context.WriteLine(fixed);
-    });
-
-    LogList& log = context.log();
-    if (log.size() >= 2) {
-      const std::string summary = ">> " + std::to_string(log.size()) + " Fixed Strings";
-      log.Add(kSeparator);
-      log.Add(summary);
-      context.host().SetStatusText(summary);
-    }
-  });
+        LogList& log = context.log();
+        if (log.size() >= 2) {
+          const std::string summary = ">> " + std::to_string(log.size()) + " Fixed Strings";
+          log.Add(kSeparator);
+          log.Add(summary);
+          context.host().SetStatusText(summary);
+        }
+      });
 }
 
 }  // namespace kestro

@@ -177,9 +177,7 @@ class BlockTester {
 
 OperationOutcome TextLineTest(const OperationCall& call, const ProcessingOptions& options,
                               OperationHost& host) {
-  const OperationTraits& traits = kTextLineTestTraits;
-
-  return RunOperation(traits, call, options, host, [](OperationContext& context) {
+  return RunOperation(kTextLineTestTraits, call, options, host, [](OperationContext& context) {
     BlockTester tester(context);
     do {
       const std::string_view header = context.ReadLine();

@@ -118,26 +118,25 @@ class LineCorrector {
 
 OperationOutcome SubtitlesCorrection(const OperationCall& call, const ProcessingOptions& options,
                                      OperationHost& host) {
-  const OperationTraits& traits = kSubtitlesCorrectionTraits;
-
-  return RunOperation(traits, call, options, host, [](OperationContext& context) {
-    LineCorrector corrector(context);
-    std::string status;
-    // Interactive runs show the number of every line that is not blank.
-    const auto showLine = [&](long long number) {
-      if (!context.interactive() || number == 0) return;
-      status.assign("Line Number = ");
-      AppendNumber(status, number);
-      context.host().SetStatusText(status);
-    };
-    ForEachTextLine(
-        context, corrector.changing(),
-        [&](std::string_view line, long long number) {
-          showLine(number);
-          context.WriteLine(corrector.Correct(line, number));
-        },
-        showLine);
-  });
+  return RunOperation(kSubtitlesCorrectionTraits, call, options, host,
+                      [](OperationContext& context) {
+                        LineCorrector corrector(context);
+                        std::string status;
+                        // Interactive runs show the number of every line that is not blank.
+                        const auto showLine = [&](long long number) {
+                          if (!context.interactive() || number == 0) return;
+                          status.assign("Line Number = ");
+                          AppendNumber(status, number);
+                          context.host().SetStatusText(status);
+                        };
+                        ForEachTextLine(
+                            context, corrector.changing(),
+                            [&](std::string_view line, long long number) {
+                              showLine(number);
+                              context.WriteLine(corrector.Correct(line, number));
+                            },
+                            showLine);
+                      });
 }
 
 }  // namespace kestro

@@ -79,9 +79,7 @@ class Paragraph {
 
 OperationOutcome TextToOneLine(const OperationCall& call, const ProcessingOptions& options,
                                OperationHost& host) {
-  const OperationTraits& traits = kTextToOneLineTraits;
-
-  return RunOperation(traits, call, options, host, [](OperationContext& context) {
+  return RunOperation(kTextToOneLineTraits, call, options, host, [](OperationContext& context) {
     const ProcessingOptions& chosen = context.options();
     const LineCleaner cleaner(chosen);
     Paragraph paragraph(context);
