@@ -5,7 +5,7 @@
 
 #include "cli/console_host.hpp"
 #include "cli/exit_status.hpp"
-#include "encoding/file_conversion.hpp"
+#include "operations/file_conversion.hpp"
 #include "operations/frame.hpp"
 #include "text/strings.hpp"
 

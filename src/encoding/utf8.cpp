@@ -363,7 +363,7 @@ void Utf8TextToWin1251Into(std::string_view s, std::string& out) {
   out.resize(s.size());
   char* write = out.data();
   std::size_t i = 0;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(KESTRO_PLAIN_UTF8_STRETCH)
   while (i + 17 <= s.size()) {
     const std::size_t taken = RussianStretchToWin1251(s.data() + i, write);
     if (taken > 0) {

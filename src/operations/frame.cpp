@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "operations/path_guards.hpp"
 #include "platform/file_system.hpp"
-#include "platform/path_guards.hpp"
 #include "text/strings.hpp"
 
 namespace kestro {

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "operations/log_list.hpp"
+#include "operations/operation_host.hpp"
 #include "operations/processing_options.hpp"
-#include "platform/operation_host.hpp"
 #include "platform/text_file.hpp"
 #include "text/byte_pairs.hpp"
 #include "text/byte_search.hpp"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/file_system.hpp"
-#include "platform/operation_host.hpp"
+#include "operations/operation_host.hpp"
 #include "shell/shell_state.hpp"
 
 namespace kestro {

@@ -9,7 +9,7 @@
 #include "operations/subtitles_correction.hpp"
 #include "operations/text_to_one_line.hpp"
 #include "platform/file_system.hpp"
-#include "platform/path_guards.hpp"
+#include "operations/path_guards.hpp"
 #include "shell/directory_run.hpp"
 #include "shell/output_files.hpp"
 #include "text/strings.hpp"

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/operation_host.hpp"
+#include "operations/operation_host.hpp"
 #include "shell/shell_state.hpp"
 
 namespace kestro {

@@ -83,7 +83,7 @@ std::size_t BytePairFinder::FindIn(std::string_view text) const {
   if (text.empty()) return std::string_view::npos;
   if (pairs_.Contains(BytePairSet::kLineStart, text.front())) return 0;
   std::size_t i = 0;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(KESTRO_PLAIN_PAIR_FINDER)
   if (stepwise_) {
     __m128i leads[16];
     __m128i afterSpace[16];

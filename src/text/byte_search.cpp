@@ -6,7 +6,7 @@ std::size_t FindPair(std::string_view s, char first, char second) {
   const char* const data = s.data();
   const std::size_t size = s.size();
   std::size_t i = 0;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(KESTRO_PLAIN_FIND_PAIR)
   const __m128i a = _mm_set1_epi8(first);
   const __m128i b = _mm_set1_epi8(second);
   const auto pairsAt = [&](std::size_t at) {
@@ -41,7 +41,7 @@ std::size_t CountByte(std::string_view s, char c) {
   const std::size_t size = s.size();
   std::size_t count = 0;
   std::size_t i = 0;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(KESTRO_PLAIN_COUNT_BYTE)
   // Matches are -1 in byte lanes, subtracted; the lanes are summed before they overflow.
   const __m128i wanted = _mm_set1_epi8(c);
   while (i + 16 <= size) {
@@ -64,7 +64,7 @@ std::size_t FindCrWithoutLf(std::string_view s, std::size_t from) {
   const char* const data = s.data();
   const std::size_t size = s.size();
   std::size_t i = from;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(KESTRO_PLAIN_FIND_CR)
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
   // Each step looks at 16 bytes and the 16 after each of them, so it needs 17.

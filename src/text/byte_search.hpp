@@ -15,7 +15,7 @@ namespace kestro {
 // The first `c` in [begin, end), or nullptr. Inline, so the short distances of subtitle
 // lines cost no call; far searches go to memchr.
 [[nodiscard]] inline const char* FindByte(const char* begin, const char* end, char c) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(KESTRO_PLAIN_FIND_BYTE)
   const __m128i wanted = _mm_set1_epi8(c);
   for (int step = 0; step < 4 && end - begin >= 16; ++step, begin += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin));

@@ -100,7 +100,7 @@ bool CountLetterCases(std::string_view s, LetterCounts& counts) {
   // increment of the byte before whenever both are of one class, as letters mostly are.
   std::size_t tally[5] = {};
   std::size_t i = 0;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(KESTRO_PLAIN_LETTER_CASES)
   // 16 bytes a step, each class counted in byte lanes (a match is -1, subtracted), the
   // lanes summed before they can overflow.
   const auto inRange = [](__m128i v, int low, int high) {

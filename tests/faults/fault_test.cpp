@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "encoding/file_conversion.hpp"
+#include "operations/file_conversion.hpp"
 #include "operations/delimiters_fix.hpp"
 #include "operations/line_cut.hpp"
 #include "operations/text_to_one_line.hpp"

@@ -15,7 +15,7 @@
 #include <QStatusBar>
 #include <QStyle>
 
-#include "encoding/file_conversion.hpp"
+#include "operations/file_conversion.hpp"
 #include "measure/text_width.hpp"
 #include "platform/file_system.hpp"
 #include "shell/output_files.hpp"

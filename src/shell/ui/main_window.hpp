@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/operation_host.hpp"
+#include "operations/operation_host.hpp"
 #include "shell/settings.hpp"
 #include "shell/shell_commands.hpp"
 #include "shell/shell_state.hpp"

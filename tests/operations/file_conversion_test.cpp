@@ -1,4 +1,4 @@
-#include "encoding/file_conversion.hpp"
+#include "operations/file_conversion.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/path_guards.hpp"
+#include "operations/path_guards.hpp"
 
 #include <sys/stat.h>
 

@@ -1,9 +1,9 @@
-#include "encoding/file_conversion.hpp"
+#include "operations/file_conversion.hpp"
 
 #include <algorithm>
 
 #include "encoding/utf8.hpp"
-#include "platform/path_guards.hpp"
+#include "operations/path_guards.hpp"
 #include "platform/text_file.hpp"
 #include "text/byte_search.hpp"
 #include "text/strings.hpp"

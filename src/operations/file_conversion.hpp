@@ -5,7 +5,7 @@
 #include <string>
 
 #include "encoding/cyrillic.hpp"
-#include "platform/operation_host.hpp"
+#include "operations/operation_host.hpp"
 
 namespace kestro {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/operation_host.hpp"
+#include "operations/operation_host.hpp"
 
 namespace kestro {
 
