@@ -5,6 +5,16 @@
 
 #include "operations/frame.hpp"
 
+namespace {
+
+class CopyStage final : public kestro::LineStage {
+ public:
+  using LineStage::LineStage;
+  void Line(std::string_view line) override { context_.WriteLine(line); }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: %s INPUT.txt OUTPUT\n", argv[0]);
@@ -15,10 +25,11 @@ int main(int argc, char** argv) {
   kestro::SilentHost host;
   const kestro::ProcessingOptions options;
   try {
-    const auto outcome = kestro::RunOperation(
-        traits, {argv[1], argv[2], false}, options, host, [](kestro::OperationContext& context) {
-          kestro::ForEachLine(context, [&](std::string_view line) { context.WriteLine(line); });
-        });
+    const kestro::OperationStep step{
+        traits, [](kestro::OperationContext& context) -> std::unique_ptr<kestro::LineStage> {
+          return std::make_unique<CopyStage>(context);
+        }};
+    const auto outcome = kestro::RunOperation(step, {argv[1], argv[2], false}, options, host);
     return outcome == kestro::OperationOutcome::kCompleted ? 0 : 3;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());

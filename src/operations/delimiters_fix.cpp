@@ -103,28 +103,46 @@ class LineFixer {
   std::string deleted_;
 };
 
+class FixStage final : public TextLineStage {
+ public:
+  FixStage(OperationContext& context, FixMode mode, LineFixer fixer)
+      : TextLineStage(context, fixer.changing()),
+        logText_(LogText(mode)),
+        fixer_(std::move(fixer)) {}
+
+  void Finish() override {
+    LogList& log = context_.log();
+    if (log.size() >= 2) {
+      const std::string summary = ">> " + std::to_string(log.size()) + " Fixed Strings";
+      log.Add(kSeparator);
+      log.Add(summary);
+      context_.host().SetStatusText(summary);
+    }
+  }
+
+ private:
+  void HandleText(std::string_view line, long long number) override {
+    const std::string_view fixed = fixer_.Fix(line);
+    if (fixed.data() != line.data() && fixed != line) context_.log().Add(number, logText_);
+    context_.WriteLine(fixed);
+  }
+
+  std::string_view logText_;
+  LineFixer fixer_;
+};
+
 }  // namespace
+
+OperationStep TextDelimitersFixStep(FixMode mode) {
+  return {kTextDelimitersFixTraits,
+          [mode](OperationContext& context) -> std::unique_ptr<LineStage> {
+            return std::make_unique<FixStage>(context, mode, LineFixer(mode, context.options()));
+          }};
+}
 
 OperationOutcome TextDelimitersFix(const OperationCall& call, FixMode mode,
                                    const ProcessingOptions& options, OperationHost& host) {
-  return RunOperation(
-      kTextDelimitersFixTraits, call, options, host, [mode](OperationContext& context) {
-        const std::string_view logText = LogText(mode);
-        LineFixer fixer(mode, context.options());
-        ForEachTextLine(context, fixer.changing(), [&](std::string_view line, long long number) {
-          const std::string_view fixed = fixer.Fix(line);
-          if (fixed.data() != line.data() && fixed != line) context.log().Add(number, logText);
-          context.WriteLine(fixed);
-        });
-
-        LogList& log = context.log();
-        if (log.size() >= 2) {
-          const std::string summary = ">> " + std::to_string(log.size()) + " Fixed Strings";
-          log.Add(kSeparator);
-          log.Add(summary);
-          context.host().SetStatusText(summary);
-        }
-      });
+  return RunOperation(TextDelimitersFixStep(mode), call, options, host);
 }
 
 }  // namespace kestro

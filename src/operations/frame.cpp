@@ -1,9 +1,12 @@
 #include "operations/frame.hpp"
 
 #include <optional>
+#include <vector>
 
 #include "operations/path_guards.hpp"
 #include "platform/file_system.hpp"
+#include "platform/text_file.hpp"
+#include "text/byte_search.hpp"
 #include "text/strings.hpp"
 
 namespace kestro {
@@ -27,7 +30,84 @@ void FinishLog(const OperationTraits& traits, const OperationCall& call, LogList
   Tell(host, call.interactive, traits.nothingLoggedMessage);
 }
 
+// The guard that belongs to an operation itself, not to its paths.
+bool OwnGuardPasses(const OperationTraits& traits, const OperationCall& call,
+                    const ProcessingOptions& options, OperationHost& host) {
+  if (!traits.needsFixDelimiters || !options.edDelimitersFix.empty()) return true;
+  if (call.interactive) {
+    host.ShowMessage(kNotSetDelimitersMessage);
+  } else {
+    host.Notice(call.inputPath, "no delimiters to fix (DelimitersFix is empty)");
+  }
+  return false;
+}
+
+class FileSink final : public ByteSink {
+ public:
+  explicit FileSink(TextFileWriter& file) : file_(file) {}
+  void Write(std::string_view bytes) override { file_.WriteRaw(bytes); }
+  void WriteLine(std::string_view line) override { file_.WriteLine(line); }
+
+ private:
+  TextFileWriter& file_;
+};
+
+// One step of a run: its log, its context and its stage, writing to `output` (none: the
+// step writes nothing).
+struct RunningStep {
+  RunningStep(const OperationStep& step, const OperationCall& call,
+              const ProcessingOptions& options, OperationHost& host, ByteSink* output)
+      : traits(step.traits),
+        log(FolderOf(LogPathFor(call.inputPath, traits.logExtension))),
+        context(options, host, call.interactive, output, log) {
+    // A long log is written beside where it will be saved, so saving only names it.
+    if (!traits.savesLog) log.CountOnly();
+    stage = step.makeStage(context);
+  }
+
+  // An operation that changed nothing keeps no output.
+  [[nodiscard]] bool ChangedNothing() const {
+    return traits.removesOutputWhenNothingLogged && log.empty();
+  }
+
+  const OperationTraits& traits;
+  LogList log;
+  OperationContext context;
+  std::unique_ptr<LineStage> stage;
+};
+
+// Feeds the whole input to `feed`, telling the host how far it has come.
+void FeedFile(TextFileReader& input, LineFeed& feed, OperationHost& host) {
+  for (std::string_view chunk = input.ReadChunk(); !chunk.empty(); chunk = input.ReadChunk()) {
+    feed.Write(chunk);
+    host.Yield(input.BytesConsumed(), input.FileSize());
+  }
+  feed.Finish();
+}
+
 }  // namespace
+
+TextLineStage::TextLineStage(OperationContext& context, const BytePairSet& changing)
+    : LineStage(context) {
+  BytePairSet withLineEnds = changing;
+  withLineEnds.AddLoneCarriageReturns();
+  passing_.emplace(withLineEnds);
+}
+
+void TextLineStage::Line(std::string_view line) {
+  ++number_;
+  if (line.empty() || line == " ") {
+    context_.WriteLine(line);
+    return;
+  }
+  HandleText(line, number_);
+}
+
+void TextLineStage::PassOver(std::string_view lines) {
+  context_.Write(lines);
+  number_ += static_cast<long long>(CountByte(lines, '\r'));
+  PassedOver(LastTextLineNumber(lines, number_));
+}
 
 long long LastTextLineNumber(std::string_view lines, long long lastNumber) {
   std::size_t end = lines.size();  // just after the CR LF of the line looked at
@@ -69,22 +149,15 @@ std::string MaskFor(std::string_view extension) {
 
 bool OperationPreamble(const OperationTraits& traits, const OperationCall& call,
                        const ProcessingOptions& options, OperationHost& host) {
-  if (traits.needsFixDelimiters && options.edDelimitersFix.empty()) {
-    if (call.interactive) {
-      host.ShowMessage(kNotSetDelimitersMessage);
-    } else {
-      host.Notice(call.inputPath, "no delimiters to fix (DelimitersFix is empty)");
-    }
-    return false;
-  }
+  if (!OwnGuardPasses(traits, call, options, host)) return false;
   if (!traits.writesOutput) return InputPathIsUsable(call.inputPath, nullptr, host);
   return OutputPathIsFree(call.outputPath, call.inputPath, call.interactive, host) &&
          InputPathIsUsable(call.inputPath, &call.outputPath, host);
 }
 
-OperationOutcome RunOperation(const OperationTraits& traits, const OperationCall& call,
-                              const ProcessingOptions& options, OperationHost& host,
-                              const LineHandling& handleLines) {
+OperationOutcome RunOperation(const OperationStep& step, const OperationCall& call,
+                              const ProcessingOptions& options, OperationHost& host) {
+  const OperationTraits& traits = step.traits;
   if (!OperationPreamble(traits, call, options, host)) return OperationOutcome::kStoppedAtGuard;
 
   const std::string extension = ExtractExt(call.inputPath);
@@ -95,20 +168,19 @@ OperationOutcome RunOperation(const OperationTraits& traits, const OperationCall
   // Named only when complete, and never over a file that appeared since the guards looked;
   // until then, and when it is not kept, it lies in the folder without a name.
   std::optional<TextFileWriter> output;
-  if (traits.writesOutput) output.emplace(call.outputPath, TextFileWriter::Mode::kCreateNew);
-
-  // A long log is written beside where it will be saved, so saving only names it.
-  const std::string logPath = LogPathFor(call.inputPath, traits.logExtension);
-  LogList log(FolderOf(logPath));
-  if (!traits.savesLog) log.CountOnly();
+  std::optional<FileSink> sink;
+  if (traits.writesOutput) {
+    output.emplace(call.outputPath, TextFileWriter::Mode::kCreateNew);
+    sink.emplace(*output);
+  }
+  RunningStep running(step, call, options, host, sink ? &*sink : nullptr);
   const bool supported = HasSupportedExtension(call.inputPath);
   bool changedNothing = false;
   if (supported) {
-    OperationContext context(options, host, call.interactive, input, output ? &*output : nullptr,
-                             log);
-    handleLines(context);
-    // An operation that changed nothing keeps no output.
-    changedNothing = output && traits.removesOutputWhenNothingLogged && log.empty();
+    LineFeed feed(*running.stage, input.FileSize());
+    FeedFile(input, feed, host);
+    running.stage->Finish();
+    changedNothing = output && running.ChangedNothing();
     if (output && !changedNothing) output->Close();
   } else if (call.interactive) {
     host.ShowMessage(std::string(kNotSupportExtensionMessage) + extension);
@@ -118,8 +190,48 @@ OperationOutcome RunOperation(const OperationTraits& traits, const OperationCall
   output.reset();  // dropped unless named above
   input.Close();
 
-  FinishLog(traits, call, log, host);
+  FinishLog(traits, call, running.log, host);
   if (!supported) return OperationOutcome::kRejectedExtension;
+  return changedNothing ? OperationOutcome::kNothingToChange : OperationOutcome::kCompleted;
+}
+
+OperationOutcome RunOperationChain(std::span<const OperationStep> steps, const OperationCall& call,
+                                   const ProcessingOptions& options, OperationHost& host) {
+  std::vector<const OperationStep*> chosen;
+  for (const OperationStep& step : steps) {
+    if (OwnGuardPasses(step.traits, call, options, host)) chosen.push_back(&step);
+  }
+  if (chosen.empty()) return OperationOutcome::kStoppedAtGuard;
+
+  host.SetCurrentExtension(ExtractExt(call.inputPath));
+  BusyScope busy(host);
+
+  TextFileReader input(call.inputPath);
+  TextFileWriter output(call.outputPath, TextFileWriter::Mode::kCreateNew);
+  FileSink sink(output);
+  // Set up from the last step back, each writing into the lines of the one after it.
+  std::vector<std::unique_ptr<RunningStep>> running(chosen.size());
+  std::vector<std::unique_ptr<LineFeed>> feeds(chosen.size());
+  ByteSink* next = &sink;
+  for (std::size_t k = chosen.size(); k-- > 0;) {
+    running[k] = std::make_unique<RunningStep>(*chosen[k], call, options, host, next);
+    feeds[k] = std::make_unique<LineFeed>(*running[k]->stage, k == 0 ? input.FileSize() : 0);
+    next = feeds[k].get();
+  }
+  FeedFile(input, *feeds.front(), host);
+  running.front()->stage->Finish();
+  for (std::size_t k = 1; k < chosen.size(); ++k) {
+    feeds[k]->Finish();
+    running[k]->stage->Finish();
+  }
+  bool changedNothing = true;
+  for (const auto& step : running)
+    changedNothing = changedNothing && step->ChangedNothing();
+  if (!changedNothing) output.Close();
+  input.Close();
+
+  for (const auto& step : running)
+    FinishLog(step->traits, call, step->log, host);
   return changedNothing ? OperationOutcome::kNothingToChange : OperationOutcome::kCompleted;
 }
 

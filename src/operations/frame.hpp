@@ -3,15 +3,17 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "operations/line_feed.hpp"
 #include "operations/log_list.hpp"
 #include "operations/operation_host.hpp"
 #include "operations/processing_options.hpp"
-#include "platform/text_file.hpp"
 #include "text/byte_pairs.hpp"
-#include "text/byte_search.hpp"
 
 namespace kestro {
 
@@ -43,47 +45,76 @@ struct OperationTraits {
 class OperationContext {
  public:
   OperationContext(const ProcessingOptions& options, OperationHost& host, bool interactive,
-                   TextFileReader& input, TextFileWriter* output, LogList& log)
-      : options_(options),
-        host_(host),
-        interactive_(interactive),
-        input_(input),
-        output_(output),
-        log_(log) {}
+                   ByteSink* output, LogList& log)
+      : options_(options), host_(host), interactive_(interactive), output_(output), log_(log) {}
 
   [[nodiscard]] const ProcessingOptions& options() const noexcept { return options_; }
   [[nodiscard]] OperationHost& host() noexcept { return host_; }
   [[nodiscard]] bool interactive() const noexcept { return interactive_; }
   [[nodiscard]] LogList& log() noexcept { return log_; }
 
-  // The next input line, valid until the next read: copy what must outlive it.
-  [[nodiscard]] std::string_view ReadLine() { return input_.ReadLine(); }
-  [[nodiscard]] bool AtEnd() { return input_.AtEnd(); }
-  // See TextFileReader::ReadUnchangedLines.
-  [[nodiscard]] std::string_view ReadUnchangedLines(const BytePairFinder& changing) {
-    return input_.ReadUnchangedLines(changing);
-  }
   // Writes `line` and CR LF to the output; operations without one write nothing.
   void WriteLine(std::string_view line) {
     if (output_ != nullptr) output_->WriteLine(line);
   }
   // Writes part of a line, for lines built piece by piece; EndLine() ends the line.
   void Write(std::string_view part) {
-    if (output_ != nullptr) output_->WriteRaw(part);
+    if (output_ != nullptr) output_->Write(part);
   }
-  void EndLine() { WriteLine({}); }
-  void Yield() { host_.Yield(input_.BytesConsumed(), input_.FileSize()); }
+  void EndLine() { Write(kLineEnd); }
 
  private:
   const ProcessingOptions& options_;
   OperationHost& host_;
   bool interactive_;
-  TextFileReader& input_;
-  TextFileWriter* output_;
+  ByteSink* output_;
   LogList& log_;
 };
 
-using LineHandling = std::function<void(OperationContext&)>;
+// An operation's handling of the lines of its input, which the frame feeds to it in their
+// order (an empty input is one empty line). What it writes goes to the output, or on to
+// the next step of a chain.
+class LineStage : public LineHandler {
+ public:
+  explicit LineStage(OperationContext& context) : context_(context) {}
+  // After the last line.
+  virtual void Finish() {}
+
+ protected:
+  OperationContext& context_;
+};
+
+// A stage that treats each line by itself: blank lines (empty, or one space) are written
+// unchanged and only counted; every other line goes to HandleText() with its 1-based
+// number, blank lines included in the count. Given the pairs of neighbouring bytes
+// without which HandleText() changes no line (see BytePairSet), runs of other lines pass
+// whole, copied and counted.
+class TextLineStage : public LineStage {
+ public:
+  explicit TextLineStage(OperationContext& context) : LineStage(context) {}
+  TextLineStage(OperationContext& context, const BytePairSet& changing);
+
+  [[nodiscard]] const BytePairFinder* passing() const final {
+    return passing_ ? &*passing_ : nullptr;
+  }
+  void Line(std::string_view line) final;
+  void PassOver(std::string_view lines) final;
+
+ protected:
+  virtual void HandleText(std::string_view line, long long number) = 0;
+  // After a run passed whole: the number of its last line that is not blank, 0 when none.
+  virtual void PassedOver(long long lastTextLine) { static_cast<void>(lastTextLine); }
+
+ private:
+  std::optional<BytePairFinder> passing_;
+  long long number_ = 0;
+};
+
+// One operation as the frame runs it: its traits and the stage that handles its lines.
+struct OperationStep {
+  OperationTraits traits;
+  std::function<std::unique_ptr<LineStage>(OperationContext&)> makeStage;
+};
 
 // The guards in their order: an empty edDelimitersFix (only with `needsFixDelimiters`), an
 // empty output path, an existing output, equal paths, "*" in the input path, a missing
@@ -93,12 +124,21 @@ bool OperationPreamble(const OperationTraits& traits, const OperationCall& call,
                        const ProcessingOptions& options, OperationHost& host);
 
 // Runs one operation: the guards, the set-up, the extension gate ("txt" in any case), then
-// `handleLines` over the open files, then the end with the log. The output and the log
-// appear under their names only when complete: a file or system error (FileError), or a
-// kill, leaves neither, and the input is never written to.
-OperationOutcome RunOperation(const OperationTraits& traits, const OperationCall& call,
-                              const ProcessingOptions& options, OperationHost& host,
-                              const LineHandling& handleLines);
+// the step's stage over the input's lines, then the end with the log. The output and the
+// log appear under their names only when complete: a file or system error (FileError), or
+// a kill, leaves neither, and the input is never written to.
+OperationOutcome RunOperation(const OperationStep& step, const OperationCall& call,
+                              const ProcessingOptions& options, OperationHost& host);
+
+// Runs operations one after another as one pass, for a call whose paths and extension
+// have been checked (the call is not interactive): the input is read once, each step's
+// lines feed the next, and the last step's lines are the output. Each step keeps its own
+// log, saved as if it had run alone on what the step before wrote; a step whose own guard
+// stops it (see OperationPreamble) is left out of the pass. On an error nothing is kept,
+// no log either. kCompleted when the output was written; kNothingToChange when every step
+// left it out as changing nothing.
+OperationOutcome RunOperationChain(std::span<const OperationStep> steps, const OperationCall& call,
+                                   const ProcessingOptions& options, OperationHost& host);
 
 // The log path of an input: its extension replaced by `logExtension`.
 [[nodiscard]] std::string LogPathFor(std::string_view inputPath, std::string_view logExtension);
@@ -109,73 +149,8 @@ OperationOutcome RunOperation(const OperationTraits& traits, const OperationCall
 // The mask of the files with `extension`: "len" gives "*.len".
 [[nodiscard]] std::string MaskFor(std::string_view extension);
 
-// The plain line loop: read a line, yield, handle it (as a std::string_view valid for that
-// call); again until the input is exhausted after a line. An empty input is seen as one
-// empty line.
-template <typename HandleLine>
-void ForEachLine(OperationContext& context, HandleLine&& handleLine) {
-  do {
-    const std::string_view line = context.ReadLine();
-    context.Yield();
-    handleLine(line);
-  } while (!context.AtEnd());
-}
-
-// The plain loop for operations that treat each line by itself: blank lines (empty, or one
-// space) are written unchanged and only counted; every other line goes to `handleLine`
-// with its 1-based number, blank lines included in the count.
-template <typename HandleLine>
-void ForEachTextLine(OperationContext& context, HandleLine&& handleLine) {
-  long long number = 0;
-  ForEachLine(context, [&](std::string_view line) {
-    ++number;
-    if (line.empty() || line == " ") {
-      context.WriteLine(line);
-      return;
-    }
-    handleLine(line, number);
-  });
-}
-
 // The number of the last line of `lines` (whole lines, each ending in CR LF, the last one
 // numbered `lastNumber`) that is not blank; 0 when all are.
 [[nodiscard]] long long LastTextLineNumber(std::string_view lines, long long lastNumber);
-
-// ForEachTextLine for an operation that changes only lines holding a pair of `changing`
-// (see BytePairSet): runs of other lines that end in CR LF are copied whole and counted,
-// never handled one by one; the output is the same. After each run, `passOver` gets the
-// number of its last line that is not blank (0 when it has none).
-template <typename HandleLine, typename PassOver>
-void ForEachTextLine(OperationContext& context, const BytePairSet& changing,
-                     HandleLine&& handleLine, PassOver&& passOver) {
-  BytePairSet withLineEnds = changing;
-  withLineEnds.AddLoneCarriageReturns();
-  const BytePairFinder handled(withLineEnds);
-  long long number = 0;
-  do {
-    const std::string_view unchanged = context.ReadUnchangedLines(handled);
-    if (!unchanged.empty()) {
-      context.Write(unchanged);
-      number += static_cast<long long>(CountByte(unchanged, '\r'));
-      passOver(LastTextLineNumber(unchanged, number));
-      context.Yield();
-      continue;
-    }
-    const std::string_view line = context.ReadLine();
-    context.Yield();
-    ++number;
-    if (line.empty() || line == " ") {
-      context.WriteLine(line);
-      continue;
-    }
-    handleLine(line, number);
-  } while (!context.AtEnd());
-}
-
-template <typename HandleLine>
-void ForEachTextLine(OperationContext& context, const BytePairSet& changing,
-                     HandleLine&& handleLine) {
-  ForEachTextLine(context, changing, handleLine, [](long long) {});
-}
 
 }  // namespace kestro

@@ -52,33 +52,49 @@ long long CeilDivide(long long a, long long b) {
   return quotient;
 }
 
-class BlockTester {
+// Blocks: a header line, then text lines up to an empty line or the end of input.
+class BlockTester final : public LineStage {
  public:
   explicit BlockTester(OperationContext& context)
-      : context_(context), options_(context.options()) {}
+      : LineStage(context), options_(context.options()) {}
 
-  // Tests one block whose header has just been read.
-  void TestBlock(std::string_view header) {
+  void Line(std::string_view line) override {
+    if (!inBlock_) {
+      StartBlock(line);
+    } else if (line.empty()) {
+      EndBlock();
+    } else {
+      TestLine(line);
+    }
+  }
+
+  void Finish() override {
+    // A block still open ends with the input; one without lines reads an empty line there.
+    if (inBlock_) EndBlock();
+    if (errors_ > 0) {
+      const std::string summary = ">>> " + std::to_string(errors_) + " Wrong Subtitles";
+      context_.log().Add(std::string(52, '='));
+      context_.log().Add(summary);
+      context_.host().SetStatusText(summary);
+    }
+  }
+
+ private:
+  void StartBlock(std::string_view header) {
     label_.assign(header);
     lines_ = 0;
     total_ = 0;
     dialog_ = false;
     shortest_ = longest_ = 1;
-    for (;;) {
-      const std::string_view line = context_.ReadLine();
-      if (line.empty()) {
-        if (lines_ == 0) Add(Begin() << " = Null line!!!");
-        break;
-      }
-      TestLine(line);
-      if (context_.AtEnd()) break;
-    }
-    TestTotals();
+    inBlock_ = true;
   }
 
-  [[nodiscard]] long long errors() const { return errors_; }
+  void EndBlock() {
+    if (lines_ == 0) Add(Begin() << " = Null line!!!");
+    TestTotals();
+    inBlock_ = false;
+  }
 
- private:
   void TestLine(std::string_view line) {
     ++lines_;
     if (HasLeadingSpace(line)) AddError(Begin() << " = >>> Space is a First Symbol of Subtitle!");
@@ -160,7 +176,6 @@ class BlockTester {
     ++errors_;
   }
 
-  OperationContext& context_;
   const ProcessingOptions& options_;
   std::string label_;  // the header line, which opens every entry of its block
   std::string withoutTags_;
@@ -171,27 +186,20 @@ class BlockTester {
   long long shortest_ = 1;
   long long longest_ = 1;
   long long errors_ = 0;
+  bool inBlock_ = false;
 };
 
 }  // namespace
 
+OperationStep TextLineTestStep() {
+  return {kTextLineTestTraits, [](OperationContext& context) -> std::unique_ptr<LineStage> {
+            return std::make_unique<BlockTester>(context);
+          }};
+}
+
 OperationOutcome TextLineTest(const OperationCall& call, const ProcessingOptions& options,
                               OperationHost& host) {
-  return RunOperation(kTextLineTestTraits, call, options, host, [](OperationContext& context) {
-    BlockTester tester(context);
-    do {
-      const std::string_view header = context.ReadLine();
-      context.Yield();
-      tester.TestBlock(header);
-    } while (!context.AtEnd());
-
-    if (tester.errors() > 0) {
-      const std::string summary = ">>> " + std::to_string(tester.errors()) + " Wrong Subtitles";
-      context.log().Add(std::string(52, '='));
-      context.log().Add(summary);
-      context.host().SetStatusText(summary);
-    }
-  });
+  return RunOperation(TextLineTestStep(), call, options, host);
 }
 
 }  // namespace kestro

@@ -58,37 +58,49 @@ class LineCutter {
   std::string entry_;
 };
 
+// Groups of lines up to the empty line that closes each; an empty line where a group
+// could begin is logged.
+class LineCutStage final : public LineStage {
+ public:
+  explicit LineCutStage(OperationContext& context) : LineStage(context), cutter_(context) {}
+
+  void Line(std::string_view line) override {
+    if (!inGroup_) {
+      ++group_;  // groups, and empty lines where a group could begin
+      if (line.empty()) {
+        context_.log().Add(group_, " = Null line!!!");
+        context_.WriteLine(line);
+        return;
+      }
+      inGroup_ = true;
+    } else if (line.empty()) {
+      context_.WriteLine(line);
+      inGroup_ = false;
+      return;
+    }
+    cutter_.Handle(line, group_);
+  }
+
+ private:
+  LineCutter cutter_;
+  long long group_ = 0;
+  bool inGroup_ = false;
+};
+
 }  // namespace
+
+OperationStep TextLineCutStep(const ProcessingOptions& options) {
+  OperationStep step{kTextLineCutTraits,
+                     [](OperationContext& context) -> std::unique_ptr<LineStage> {
+                       return std::make_unique<LineCutStage>(context);
+                     }};
+  step.traits.savesLog = options.WriteLogOnSetLength;
+  return step;
+}
 
 OperationOutcome TextLineCut(const OperationCall& call, const ProcessingOptions& options,
                              OperationHost& host) {
-  OperationTraits traits = kTextLineCutTraits;
-  traits.savesLog = options.WriteLogOnSetLength;
-
-  return RunOperation(traits, call, options, host, [](OperationContext& context) {
-    LineCutter cutter(context);
-    long long group = 0;  // groups, and empty lines where a group could begin
-    do {
-      context.Yield();
-      std::string_view line = context.ReadLine();
-      ++group;
-      if (line.empty()) {
-        context.log().Add(group, " = Null line!!!");
-        context.WriteLine(line);
-        continue;
-      }
-      // A group: its lines up to the empty line that closes it, or the end of input.
-      for (;;) {
-        cutter.Handle(line, group);
-        if (context.AtEnd()) break;
-        line = context.ReadLine();
-        if (line.empty()) {
-          context.WriteLine(line);
-          break;
-        }
-      }
-    } while (!context.AtEnd());
-  });
+  return RunOperation(TextLineCutStep(options), call, options, host);
 }
 
 }  // namespace kestro

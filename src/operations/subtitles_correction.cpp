@@ -54,8 +54,6 @@ class LineCorrector {
   explicit LineCorrector(OperationContext& context)
       : context_(context), changing_(ChangingPairs(context.options())) {}
 
-  [[nodiscard]] const BytePairSet& changing() const noexcept { return changing_; }
-
   // The corrected text of the non-blank line `line`, number `number`; `line` itself when
   // no step can change it.
   std::string_view Correct(std::string_view line, long long number) {
@@ -114,29 +112,41 @@ class LineCorrector {
   std::string text_;
 };
 
+class CorrectionStage final : public TextLineStage {
+ public:
+  CorrectionStage(OperationContext& context, const BytePairSet& changing)
+      : TextLineStage(context, changing), corrector_(context) {}
+
+ private:
+  void HandleText(std::string_view line, long long number) override {
+    ShowLine(number);
+    context_.WriteLine(corrector_.Correct(line, number));
+  }
+  void PassedOver(long long lastTextLine) override { ShowLine(lastTextLine); }
+
+  // Interactive runs show the number of every line that is not blank.
+  void ShowLine(long long number) {
+    if (!context_.interactive() || number == 0) return;
+    status_.assign("Line Number = ");
+    AppendNumber(status_, number);
+    context_.host().SetStatusText(status_);
+  }
+
+  LineCorrector corrector_;
+  std::string status_;
+};
+
 }  // namespace
+
+OperationStep SubtitlesCorrectionStep() {
+  return {kSubtitlesCorrectionTraits, [](OperationContext& context) -> std::unique_ptr<LineStage> {
+            return std::make_unique<CorrectionStage>(context, ChangingPairs(context.options()));
+          }};
+}
 
 OperationOutcome SubtitlesCorrection(const OperationCall& call, const ProcessingOptions& options,
                                      OperationHost& host) {
-  return RunOperation(kSubtitlesCorrectionTraits, call, options, host,
-                      [](OperationContext& context) {
-                        LineCorrector corrector(context);
-                        std::string status;
-                        // Interactive runs show the number of every line that is not blank.
-                        const auto showLine = [&](long long number) {
-                          if (!context.interactive() || number == 0) return;
-                          status.assign("Line Number = ");
-                          AppendNumber(status, number);
-                          context.host().SetStatusText(status);
-                        };
-                        ForEachTextLine(
-                            context, corrector.changing(),
-                            [&](std::string_view line, long long number) {
-                              showLine(number);
-                              context.WriteLine(corrector.Correct(line, number));
-                            },
-                            showLine);
-                      });
+  return RunOperation(SubtitlesCorrectionStep(), call, options, host);
 }
 
 }  // namespace kestro

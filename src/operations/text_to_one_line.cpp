@@ -75,36 +75,56 @@ class Paragraph {
   bool open_ = false;
 };
 
+// Joins the paragraphs of the lines it is fed.
+class OneLineStage final : public LineStage {
+ public:
+  explicit OneLineStage(OperationContext& context)
+      : LineStage(context),
+        options_(context.options()),
+        cleaner_(options_),
+        paragraph_(context),
+        limited_(options_.SubtitleFullLength > 0),  // 0 (or less) sets no limit
+        limit_(" > " + std::to_string(options_.SubtitleFullLength)) {}
+
+  void Line(std::string_view line) override {
+    ++number_;
+    if (line.empty() || line == " ") {
+      paragraph_.Flush(/*closingEmptyLine=*/true);
+      return;
+    }
+    if (StartsParagraph(line, options_)) paragraph_.Flush(/*closingEmptyLine=*/false);
+    const std::string_view cleaned = cleaner_.Clean(line, buffer_);
+    const auto length = static_cast<long long>(cleaned.size());
+    if (limited_ && length > options_.SubtitleFullLength) {
+      context_.log().AddParts(number_, std::string_view(" = Subtitle Full Length is "), length,
+                              std::string_view(limit_));
+    }
+    paragraph_.Add(cleaned);
+  }
+
+  void Finish() override { paragraph_.Flush(/*closingEmptyLine=*/true); }
+
+ private:
+  const ProcessingOptions& options_;
+  const LineCleaner cleaner_;
+  Paragraph paragraph_;
+  bool limited_;
+  std::string limit_;
+  std::string buffer_;
+  long long number_ = 0;
+};
+
 }  // namespace
+
+OperationStep TextToOneLineStep() {
+  return {kTextToOneLineTraits, [](OperationContext& context) -> std::unique_ptr<LineStage> {
+            return std::make_unique<OneLineStage>(context);
+          }};
+}
 
 OperationOutcome TextToOneLine(const OperationCall& call, const ProcessingOptions& options,
                                OperationHost& host) {
-  return RunOperation(kTextToOneLineTraits, call, options, host, [](OperationContext& context) {
-    const ProcessingOptions& chosen = context.options();
-    const LineCleaner cleaner(chosen);
-    Paragraph paragraph(context);
-    std::string buffer;
-    // 0 (or less) sets no limit.
-    const bool limited = chosen.SubtitleFullLength > 0;
-    const std::string limit = " > " + std::to_string(chosen.SubtitleFullLength);
-    long long number = 0;
-    ForEachLine(context, [&](std::string_view line) {
-      ++number;
-      if (line.empty() || line == " ") {
-        paragraph.Flush(/*closingEmptyLine=*/true);
-        return;
-      }
-      if (StartsParagraph(line, chosen)) paragraph.Flush(/*closingEmptyLine=*/false);
-      const std::string_view cleaned = cleaner.Clean(line, buffer);
-      const auto length = static_cast<long long>(cleaned.size());
-      if (limited && length > chosen.SubtitleFullLength) {
-        context.log().AddParts(number, std::string_view(" = Subtitle Full Length is "), length,
-                               std::string_view(limit));
-      }
-      paragraph.Add(cleaned);
-    });
-    paragraph.Flush(/*closingEmptyLine=*/true);
-  });
+  return RunOperation(TextToOneLineStep(), call, options, host);
 }
 
 }  // namespace kestro

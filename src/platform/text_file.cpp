@@ -113,28 +113,6 @@ std::string_view TextFileReader::ReadChunk() {
   return chunk;
 }
 
-std::string_view TextFileReader::ReadUnchangedLines(const BytePairFinder& changing) {
-  if (afterCr_ || begin_ >= end_) return {};
-  const std::string_view rest(buffer_.data() + begin_, end_ - begin_);
-  const std::size_t hit = changing.FindIn(rest);
-  // The lines end at the last CR LF before the line that holds the hit.
-  std::size_t searched = hit == std::string_view::npos ? rest.size() : hit;
-  std::size_t end = 0;
-  while (searched > 1) {
-    const void* found = ::memrchr(rest.data(), '\n', searched);
-    if (found == nullptr) break;
-    const auto lf = static_cast<std::size_t>(static_cast<const char*>(found) - rest.data());
-    if (lf > 0 && rest[lf - 1] == '\r') {
-      end = lf + 1;
-      break;
-    }
-    searched = lf;  // an LF alone is a byte of its line
-  }
-  begin_ += end;
-  consumed_ += end;
-  return rest.substr(0, end);
-}
-
 std::string_view TextFileReader::ReadSpanningLine() {
   longLine_.clear();
   // The line cannot be longer than what is left of the file. Reserving that much at once,

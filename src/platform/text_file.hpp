@@ -14,7 +14,6 @@
 
 #include "platform/large_memory.hpp"
 #include "platform/pending_file.hpp"
-#include "text/byte_pairs.hpp"
 #include "text/byte_search.hpp"
 
 namespace kestro {
@@ -63,11 +62,6 @@ class TextFileReader {
     }
     return ReadSpanningLine();
   }
-  // The next lines, raw and whole, when they all end in CR LF and hold no pair of
-  // `changing` (whose set must hold the lone CRs: BytePairSet::AddLoneCarriageReturns); ""
-  // when the next line is not such a line or is not loaded whole yet (ReadLine then
-  // takes it). For operations that copy most lines unchanged.
-  [[nodiscard]] std::string_view ReadUnchangedLines(const BytePairFinder& changing);
   // The next stretch of raw input, line ends and all; "" at the end of input. For readers
   // that read line ends themselves; not to be mixed with ReadLine.
   [[nodiscard]] std::string_view ReadChunk();

@@ -6,10 +6,10 @@
 #include "operations/delimiters_fix.hpp"
 #include "operations/length_warnings.hpp"
 #include "operations/line_cut.hpp"
+#include "operations/path_guards.hpp"
 #include "operations/subtitles_correction.hpp"
 #include "operations/text_to_one_line.hpp"
 #include "platform/file_system.hpp"
-#include "operations/path_guards.hpp"
 #include "shell/directory_run.hpp"
 #include "shell/output_files.hpp"
 #include "text/strings.hpp"
@@ -173,18 +173,12 @@ void RunAllInOne(ShellState& state, OperationHost& host) {
       return;
     }
     const OperationCall call{input, output, /*interactive=*/false};
-    const auto fixDelimiters = [](const OperationCall& step, const ProcessingOptions& chosen,
-                                  OperationHost& stepHost) {
-      return TextDelimitersFix(step, FixMode::kFixAround, chosen, stepHost);
-    };
-    using Step =
-        OperationOutcome (*)(const OperationCall&, const ProcessingOptions&, OperationHost&);
-    const Step steps[] = {fixDelimiters, SubtitlesCorrection, TextToOneLine, TextLineCut};
-    for (const Step step : steps) {
-      // Only a result the step wrote takes the input's place; one that cannot stops the
-      // chain, as every later step would stop at it.
-      if (step(call, options, host) != OperationOutcome::kCompleted) continue;
-      if (RenameOutFile(output, input, false, host) == RenameResult::kRefused) break;
+    const OperationStep steps[] = {TextDelimitersFixStep(FixMode::kFixAround),
+                                   SubtitlesCorrectionStep(), TextToOneLineStep(),
+                                   TextLineCutStep(options)};
+    // Only a result the chain wrote takes the input's place.
+    if (RunOperationChain(steps, call, options, host) == OperationOutcome::kCompleted) {
+      RenameOutFile(output, input, false, host);
     }
   } else {
     // The entries whose output is already there sit out the whole chain, and so do those

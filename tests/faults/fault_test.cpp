@@ -198,7 +198,8 @@ TEST(FaultTest, AllInOneWhenTheRenameFails) {
   RecordingHost host;
   RunAllInOne(state, host);
   EXPECT_EQ(ReadFile(input), "a ,b\r\n");
-  EXPECT_EQ(ReadFile(folder / "film.out"), "a,b\r\n");  // complete, left for the user
+  // The whole chain's result, complete, left for the user.
+  EXPECT_EQ(ReadFile(folder / "film.out"), "a,b\r\n\r\n");
 }
 
 }  // namespace

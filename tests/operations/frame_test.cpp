@@ -26,21 +26,31 @@ OperationTraits CopyTraits() {
   return traits;
 }
 
-void CopyLines(OperationContext& context) {
-  int number = 0;
-  ForEachLine(context, [&](std::string_view line) {
-    ++number;
+class CopyStage final : public LineStage {
+ public:
+  using LineStage::LineStage;
+  void Line(std::string_view line) override {
+    ++number_;
     if (line.find('!') != std::string_view::npos) {
-      context.log().Add(std::to_string(number) + " = bang");
+      context_.log().Add(std::to_string(number_) + " = bang");
     }
-    context.WriteLine(line);
-  });
+    context_.WriteLine(line);
+  }
+
+ private:
+  int number_ = 0;
+};
+
+OperationStep CopyStep(const OperationTraits& traits) {
+  return {traits, [](OperationContext& context) -> std::unique_ptr<LineStage> {
+            return std::make_unique<CopyStage>(context);
+          }};
 }
 
 class FrameTest : public ::testing::Test {
  protected:
   OperationOutcome Run(const OperationTraits& traits, bool interactive = true) {
-    return RunOperation(traits, {input, output, interactive}, options, host, CopyLines);
+    return RunOperation(CopyStep(traits), {input, output, interactive}, options, host);
   }
 
   TempFolder folder;
@@ -56,7 +66,7 @@ TEST_F(FrameTest, CopiesLinesWithCrLfAndSavesTheLog) {
   EXPECT_EQ(ReadFile(output), "one\r\ntwo!\nthree\r\nfour!\r\n");
   EXPECT_EQ(ReadFile(folder / "film.fix"), "2 = bang\r\n3 = bang\r\n");
   EXPECT_EQ(host.events, (Events{"extension: txt", "busy: on", "select: *.fix", "busy: off"}));
-  EXPECT_EQ(host.yields, 3);
+  EXPECT_EQ(host.yields, 1);  // once for each block read
 }
 
 TEST_F(FrameTest, EmptyInputIsOneEmptyLineAndNothingLoggedIsShown) {
@@ -102,7 +112,7 @@ TEST_F(FrameTest, GuardsRunInOrderAndTouchNothing) {
       traits.needsFixDelimiters = true;
       options.edDelimitersFix = c.emptyDelimiters ? "" : ",";
       EXPECT_EQ(
-          RunOperation(traits, {c.input, c.output, interactive}, options, quietHost, CopyLines),
+          RunOperation(CopyStep(traits), {c.input, c.output, interactive}, options, quietHost),
           OperationOutcome::kStoppedAtGuard)
           << c.name;
       EXPECT_EQ(quietHost.Messages(), interactive ? c.messages : Events{}) << c.name;
@@ -119,11 +129,11 @@ TEST_F(FrameTest, OperationsWithoutOutputCheckOnlyTheInputGuards) {
   OperationTraits traits = CopyTraits();
   traits.writesOutput = false;
   WriteFile(input, "x!\r\n");
-  EXPECT_EQ(RunOperation(traits, {input, "", true}, options, host, CopyLines),
+  EXPECT_EQ(RunOperation(CopyStep(traits), {input, "", true}, options, host),
             OperationOutcome::kCompleted);
   EXPECT_FALSE(Exists(output));
   EXPECT_EQ(ReadFile(folder / "film.fix"), "1 = bang\r\n");
-  EXPECT_EQ(RunOperation(traits, {folder / "*.txt", "", true}, options, host, CopyLines),
+  EXPECT_EQ(RunOperation(CopyStep(traits), {folder / "*.txt", "", true}, options, host),
             OperationOutcome::kStoppedAtGuard);
 }
 
@@ -142,8 +152,8 @@ TEST_F(FrameTest, ExtensionGateRemovesTheOutputItCreated) {
     TempFolder own;
     RecordingHost gateHost;
     WriteFile(own / c.name, "x!\r\n");
-    EXPECT_EQ(RunOperation(CopyTraits(), {own / c.name, own / "film.out", true}, options, gateHost,
-                           CopyLines),
+    EXPECT_EQ(RunOperation(CopyStep(CopyTraits()), {own / c.name, own / "film.out", true}, options,
+                           gateHost),
               c.outcome)
         << c.name;
     const bool passed = c.outcome == OperationOutcome::kCompleted;
@@ -162,7 +172,7 @@ TEST_F(FrameTest, ExtensionGateRemovesTheOutputItCreated) {
 TEST_F(FrameTest, PathWithoutDotNamesTheWholePathAsExtension) {
   const std::string bare = folder / "noext";
   WriteFile(bare, "x\r\n");
-  EXPECT_EQ(RunOperation(CopyTraits(), {bare, output, true}, options, host, CopyLines),
+  EXPECT_EQ(RunOperation(CopyStep(CopyTraits()), {bare, output, true}, options, host),
             OperationOutcome::kRejectedExtension);
   EXPECT_EQ(host.Messages()[0], "Not Support File extension: " + bare);
   EXPECT_FALSE(Exists(output));
@@ -170,9 +180,9 @@ TEST_F(FrameTest, PathWithoutDotNamesTheWholePathAsExtension) {
 
 TEST_F(FrameTest, NonInteractiveRunsShowNoMessage) {
   WriteFile(folder / "film.tx", "x\r\n");
-  RunOperation(CopyTraits(), {folder / "film.tx", output, false}, options, host, CopyLines);
+  RunOperation(CopyStep(CopyTraits()), {folder / "film.tx", output, false}, options, host);
   WriteFile(input, "x\r\n");
-  RunOperation(CopyTraits(), {input, output, false}, options, host, CopyLines);
+  RunOperation(CopyStep(CopyTraits()), {input, output, false}, options, host);
   EXPECT_TRUE(host.Messages().empty());
 }
 
@@ -204,12 +214,19 @@ TEST_F(FrameTest, ALogOfTheSameNameIsReplaced) {
 
 TEST_F(FrameTest, ErrorInTheLoopLeavesNoOutputAndTurnsBusyOff) {
   WriteFile(input, "a\r\nb\r\n");
-  const auto failing = [](OperationContext& context) {
-    context.WriteLine(context.ReadLine());
-    throw FileError("somewhere", "Input/output error");
+  class FailingStage final : public LineStage {
+   public:
+    using LineStage::LineStage;
+    void Line(std::string_view line) override {
+      context_.WriteLine(line);
+      throw FileError("somewhere", "Input/output error");
+    }
   };
-  EXPECT_THROW(RunOperation(CopyTraits(), {input, output, true}, options, host, failing),
-               FileError);
+  const OperationStep failing{CopyTraits(),
+                              [](OperationContext& context) -> std::unique_ptr<LineStage> {
+                                return std::make_unique<FailingStage>(context);
+                              }};
+  EXPECT_THROW(RunOperation(failing, {input, output, true}, options, host), FileError);
   EXPECT_FALSE(Exists(output));
   EXPECT_EQ(host.events.back(), "busy: off");
   EXPECT_EQ(ReadFile(input), "a\r\nb\r\n");
@@ -221,8 +238,8 @@ TEST_F(FrameTest, UnreadableInputIsAnErrorWithTheSystemText) {
     WriteFile(own / "film.txt", "a\r\n");
     ::chmod((own / "film.txt").c_str(), 0);
     try {
-      RunOperation(CopyTraits(), {own / "film.txt", own / "film.out", true}, options, host,
-                   CopyLines);
+      RunOperation(CopyStep(CopyTraits()), {own / "film.txt", own / "film.out", true}, options,
+                   host);
       ADD_FAILURE() << "no error";
     } catch (const FileError& error) {
       EXPECT_EQ(error.reason(), "Permission denied");
@@ -234,8 +251,8 @@ TEST_F(FrameTest, UnreadableInputIsAnErrorWithTheSystemText) {
 TEST_F(FrameTest, UnwritableOutputFolderIsAnError) {
   WriteFile(input, "a\r\n");
   try {
-    RunOperation(CopyTraits(), {input, folder / "no/such/dir/film.out", true}, options, host,
-                 CopyLines);
+    RunOperation(CopyStep(CopyTraits()), {input, folder / "no/such/dir/film.out", true}, options,
+                 host);
     FAIL() << "no error";
   } catch (const FileError& error) {
     EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos);

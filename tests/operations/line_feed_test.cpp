@@ -1,0 +1,129 @@
+#include "operations/line_feed.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kestro {
+namespace {
+
+// Keeps every line it gets; runs passed whole are split into their lines, so a feed with a
+// passing set must give the same list as one without.
+class Lines final : public LineHandler {
+ public:
+  explicit Lines(const BytePairFinder* passing = nullptr) : passing_(passing) {}
+
+  [[nodiscard]] const BytePairFinder* passing() const override { return passing_; }
+  void Line(std::string_view line) override { got.emplace_back(line); }
+  void PassOver(std::string_view lines) override {
+    EXPECT_EQ(lines.substr(lines.size() - 2), "\r\n");
+    ++runs;
+    for (std::size_t end = lines.find("\r\n"); end != std::string_view::npos;
+         end = lines.find("\r\n")) {
+      got.emplace_back(lines.substr(0, end));
+      lines.remove_prefix(end + 2);
+    }
+  }
+
+  std::vector<std::string> got;
+  int runs = 0;
+
+ private:
+  const BytePairFinder* passing_;
+};
+
+using List = std::vector<std::string>;
+
+struct Case {
+  std::string stream;
+  List lines;
+};
+
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
+      {"", {""}},
+      {"\r\n", {""}},
+      {"a", {"a"}},
+      {"a\r\n", {"a"}},
+      {"a\r\nb", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\r\rb", {"a", "", "b"}},
+      {"a\nb\r\n\nc", {"a\nb", "\nc"}},  // an LF alone is a byte of its line
+      {"a\r\n\r\n", {"a", ""}},
+      {"a\r\nb\x1A"
+       "c\r\nd",
+       {"a", "b"}},  // the stream ends at 0x1A
+      {"\x1A"
+       "abc",
+       {""}},
+      {"one, two\r\nthree\r\n\r\nfour,five\r\nsix\r\n",
+       {"one, two", "three", "", "four,five", "six"}},
+  };
+  return cases;
+}
+
+TEST(LineFeedTest, PiecesOfAnySizeGiveTheSameLines) {
+  BytePairSet commas;
+  commas.Add(',', 'f');
+  commas.AddLoneCarriageReturns();
+  const BytePairFinder passing(commas);
+  for (const Case& c : Cases()) {
+    for (const BytePairFinder* finder : {static_cast<const BytePairFinder*>(nullptr), &passing}) {
+      // Whole, cut once at every place, and byte by byte.
+      for (std::size_t cut = 0; cut <= c.stream.size() + 1; ++cut) {
+        Lines lines(finder);
+        LineFeed feed(lines, c.stream.size());
+        if (cut <= c.stream.size()) {
+          feed.Write(std::string_view(c.stream).substr(0, cut));
+          feed.Write(std::string_view(c.stream).substr(cut));
+        } else {
+          for (const char byte : c.stream)
+            feed.Write(std::string_view(&byte, 1));
+        }
+        feed.Finish();
+        EXPECT_EQ(lines.got, c.lines) << testing::PrintToString(c.stream) << " cut " << cut;
+      }
+    }
+  }
+}
+
+TEST(LineFeedTest, WholeLinesWithoutAPairPassInRuns) {
+  BytePairSet commas;
+  commas.Add(',', 'f');
+  commas.AddLoneCarriageReturns();
+  const BytePairFinder passing(commas);
+  Lines lines(&passing);
+  LineFeed feed(lines);
+  feed.Write("one\r\ntwo\r\nfour,five\r\nsix\r\nseven\rx\r\n");
+  feed.Finish();
+  EXPECT_EQ(lines.got, (List{"one", "two", "four,five", "six", "seven", "x"}));
+  EXPECT_EQ(lines.runs, 3);  // "one" and "two", "six", "x"; the lone CR goes line by line
+}
+
+TEST(LineFeedTest, WrittenLinesAreLinesAsTheirBytesWouldBe) {
+  Lines lines;
+  LineFeed feed(lines);
+  feed.WriteLine("a");
+  feed.Write("b");  // a line built in parts
+  feed.WriteLine("c");
+  feed.WriteLine("d\re");  // a CR inside still ends a line
+  feed.Write("f\r");
+  feed.WriteLine("\ng");  // the LF belongs to the CR before it
+  feed.WriteLine("h\x1Ai");
+  feed.WriteLine("after the end");
+  feed.Finish();
+  EXPECT_EQ(lines.got, (List{"a", "bc", "d", "e", "f", "g", "h"}));
+}
+
+TEST(LineFeedTest, NothingWrittenIsOneEmptyLineAndFinishIsOnce) {
+  Lines lines;
+  LineFeed feed(lines);
+  feed.Finish();
+  feed.Finish();
+  feed.WriteLine("late");
+  EXPECT_EQ(lines.got, (List{""}));
+}
+
+}  // namespace
+}  // namespace kestro
