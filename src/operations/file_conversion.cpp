@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "encoding/utf8.hpp"
+#include "operations/line_feed.hpp"
 #include "operations/path_guards.hpp"
 #include "platform/text_file.hpp"
 #include "text/byte_search.hpp"
@@ -190,20 +191,41 @@ OperationOutcome RunUnixToDos(const std::string& input, const std::string& outpu
   return OperationOutcome::kCompleted;
 }
 
+namespace {
+
+// Appends a space to every line that does not end in a tag bracket.
+class SpaceAppender final : public LineHandler {
+ public:
+  explicit SpaceAppender(TextFileWriter& writer) : writer_(writer) {}
+
+  void Line(std::string_view line) override {
+    if (!line.empty() && line.back() != '>' && line.back() != '<') {
+      writer_.WriteRaw(line);
+      writer_.WriteLine(" ");
+      appended_ = true;
+    } else {
+      writer_.WriteLine(line);
+    }
+  }
+  [[nodiscard]] bool appended() const { return appended_; }
+
+ private:
+  TextFileWriter& writer_;
+  bool appended_ = false;
+};
+
+}  // namespace
+
 bool AppendSpaceToLines(const std::string& input, const std::string& output) {
   TextFileReader reader(input);
   bool appended = false;
   WriteNewFile(output, [&](TextFileWriter& writer) {
-    while (!reader.AtEnd()) {  // tested before reading: an empty input gives an empty output
-      const std::string_view line = reader.ReadLine();
-      if (!line.empty() && line.back() != '>' && line.back() != '<') {
-        writer.WriteRaw(line);
-        writer.WriteLine(" ");
-        appended = true;
-      } else {
-        writer.WriteLine(line);
-      }
-    }
+    SpaceAppender appender(writer);
+    LineFeed feed(appender, reader.FileSize());
+    for (std::string_view chunk = reader.ReadChunk(); !chunk.empty(); chunk = reader.ReadChunk())
+      feed.Write(chunk);
+    feed.Finish();  // an empty input is one empty line, which gets no space
+    appended = appender.appended();
     return appended;
   });
   return appended;

@@ -23,25 +23,23 @@ std::string_view WithoutTags(std::string_view line, std::string& buffer) {
   return buffer;
 }
 
-// One log entry: the block's label, then texts and numbers, built in one reused buffer.
+// One log entry as it is written: the block's label, then texts and numbers, straight into
+// the log, so a long label is never copied for it.
 class Entry {
  public:
-  Entry& Start(std::string_view label) {
-    text_.assign(label);
-    return *this;
-  }
+  Entry(LogList& log, std::string_view label) : log_(log) { log_.Append(label); }
   Entry& operator<<(std::string_view part) {
-    text_ += part;
+    log_.Append(part);
     return *this;
   }
   Entry& operator<<(long long number) {
-    AppendNumber(text_, number);
+    log_.Append(number);
     return *this;
   }
-  [[nodiscard]] std::string_view text() const { return text_; }
+  void End() const { log_.EndEntry(); }
 
  private:
-  std::string text_;
+  LogList& log_;
 };
 
 // ceil(a / b) for either sign, 0 when b is 0, in 64 bits: block sums may exceed int.
@@ -169,17 +167,16 @@ class BlockTester final : public LineStage {
     }
   }
 
-  Entry& Begin() { return entry_.Start(label_); }
-  void Add(const Entry& entry) { context_.log().Add(entry.text()); }
+  Entry Begin() { return {context_.log(), label_}; }
+  static void Add(const Entry& entry) { entry.End(); }
   void AddError(Entry& entry) {
-    context_.log().Add((entry << kError).text());
+    (entry << kError).End();
     ++errors_;
   }
 
   const ProcessingOptions& options_;
   std::string label_;  // the header line, which opens every entry of its block
   std::string withoutTags_;
-  Entry entry_;
   long long lines_ = 0;
   long long total_ = 0;
   bool dialog_ = false;

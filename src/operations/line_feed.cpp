@@ -8,7 +8,6 @@
 namespace kestro {
 namespace {
 
-constexpr char kEndOfInput = 0x1A;
 // The most a gathered line reserves ahead at once: address space, not memory, since the
 // pages it does not fill are never touched.
 constexpr std::size_t kLongLineReserve = std::size_t{1} << 30;
@@ -32,16 +31,8 @@ std::size_t WholeLinesBefore(std::string_view bytes, std::size_t stop) {
 LineFeed::LineFeed(LineHandler& handler, std::size_t sizeHint)
     : handler_(handler), passing_(handler.passing()), sizeHint_(sizeHint) {}
 
-std::string_view LineFeed::BeforeEnd(std::string_view bytes) {
-  const void* stop = bytes.empty() ? nullptr : std::memchr(bytes.data(), kEndOfInput, bytes.size());
-  if (stop == nullptr) return bytes;
-  stopped_ = true;
-  return bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(stop) - bytes.data()));
-}
-
 void LineFeed::Write(std::string_view bytes) {
-  if (stopped_) return;
-  bytes = BeforeEnd(bytes);
+  if (finished_) return;
   written_ += bytes.size();
   if (afterCr_ && !bytes.empty()) {
     afterCr_ = false;
@@ -64,9 +55,8 @@ void LineFeed::Write(std::string_view bytes) {
 
 void LineFeed::WriteLine(std::string_view line) {
   // The common case: a line of its own, handed over as it stands.
-  const bool plain = !stopped_ && !afterCr_ && partial_.empty() &&
-                     std::memchr(line.data(), '\r', line.size()) == nullptr &&
-                     std::memchr(line.data(), kEndOfInput, line.size()) == nullptr;
+  const bool plain = !finished_ && !afterCr_ && partial_.empty() &&
+                     std::memchr(line.data(), '\r', line.size()) == nullptr;
   if (!plain) {
     ByteSink::WriteLine(line);
     return;
@@ -77,7 +67,7 @@ void LineFeed::WriteLine(std::string_view line) {
 
 void LineFeed::Finish() {
   if (finished_) return;
-  finished_ = stopped_ = true;
+  finished_ = true;
   if (!partial_.empty()) {
     Hand(partial_);
   } else if (!anyLine_) {

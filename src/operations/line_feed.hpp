@@ -1,9 +1,9 @@
 // The lines of a byte stream, with the program's line rules, for whoever handles them.
 //
 // A line ends at CR, and an LF right after that CR belongs to the same line end; any other
-// LF is an ordinary byte. The stream ends at its end or at its first 0x1A. A stream without
-// a line (nothing, or nothing before the 0x1A) holds one empty line; a last line without a
-// line end is a line all the same.
+// LF is an ordinary byte. A stream without a line holds one empty line; a last line without
+// a line end is a line all the same. (A file's text ends at its first 0x1A: the reader of
+// the file stops there.)
 #pragma once
 
 #include <cstddef>
@@ -58,8 +58,6 @@ class LineFeed final : public ByteSink {
   void Finish();
 
  private:
-  // The part of `bytes` before the first 0x1A; after one, the stream has ended.
-  std::string_view BeforeEnd(std::string_view bytes);
   // Hands over the lines of `bytes`, which starts a line.
   void FeedLines(std::string_view bytes);
   // Passes over the LF of the CR just taken, if it is there; false when `bytes` is used up.
@@ -77,7 +75,6 @@ class LineFeed final : public ByteSink {
   std::size_t written_ = 0;  // bytes taken so far, for the size hint
   std::string partial_;      // the start of a line whose end has not come yet
   bool afterCr_ = false;     // the last line ended at a CR, so an LF next belongs to it
-  bool stopped_ = false;     // a 0x1A came, or the end
   bool finished_ = false;
   bool anyLine_ = false;
 };

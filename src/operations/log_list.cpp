@@ -17,19 +17,25 @@ LogList::LogList(std::string spillFolder, std::size_t memoryLimit)
 
 LogList::~LogList() = default;
 
-void LogList::Add(std::string_view entry) {
-  if (countOnly_) {
-    ++count_;
+void LogList::Append(std::string_view text) {
+  if (countOnly_) return;
+  if (text.size() > memoryLimit_) {
+    Spill();
+    spill_->Write(text);
     return;
   }
-  pending_.append(entry);
-  pending_.append("\r\n");
-  ++count_;
-  if (pending_.size() > memoryLimit_) Spill();
+  pending_.append(text);
 }
 
-void LogList::AppendPart(long long number) {
-  AppendNumber(pending_, number);
+void LogList::Append(long long number) {
+  if (!countOnly_) AppendNumber(pending_, number);
+}
+
+void LogList::EndEntry() {
+  ++count_;
+  if (countOnly_) return;
+  pending_.append("\r\n");
+  if (pending_.size() > memoryLimit_) Spill();
 }
 
 void LogList::Spill() {

@@ -23,20 +23,21 @@ class LogList {
   LogList(const LogList&) = delete;
   LogList& operator=(const LogList&) = delete;
 
-  void Add(std::string_view entry);
+  void Add(std::string_view entry) { AddParts(entry); }
   // Adds the entry `number` followed by `text`, such as "17 = Fix Space Around Delimiters".
   void Add(long long number, std::string_view text) { AddParts(number, text); }
   // Adds the entry made of `parts` one after another: texts as they are, numbers (long
   // long) in decimal. Built in place, with no copy of its own.
   template <typename... Parts>
   void AddParts(const Parts&... parts) {
-    if (!countOnly_) {
-      (AppendPart(parts), ...);
-      pending_.append("\r\n");
-      if (pending_.size() > memoryLimit_) Spill();
-    }
-    ++count_;
+    (Append(parts), ...);
+    EndEntry();
   }
+  // An entry written part by part: the parts, then EndEntry(). A part longer than the
+  // memory limit goes straight to the pending file.
+  void Append(std::string_view text);
+  void Append(long long number);
+  void EndEntry();
   // From now on entries are only counted: for a log that will not be saved.
   void CountOnly() noexcept { countOnly_ = true; }
   [[nodiscard]] std::size_t size() const noexcept { return count_; }
@@ -49,8 +50,6 @@ class LogList {
 
  private:
   void Spill();
-  void AppendPart(std::string_view text) { pending_.append(text); }
-  void AppendPart(long long number);
 
   std::string spillFolder_;
   std::size_t memoryLimit_;

@@ -18,7 +18,6 @@ namespace {
 
 constexpr std::size_t kBufferSize = std::size_t{1} << 18;
 constexpr char kEndOfInput = 0x1A;
-constexpr std::uint64_t kLongLineReserve = std::uint64_t{64} << 20;
 
 // Blocks of kBufferSize given back, kept for the next files of this thread.
 constexpr std::size_t kSpareBlocks = 4;
@@ -89,20 +88,6 @@ bool TextFileReader::Refill() {
   return true;
 }
 
-bool TextFileReader::HasInput() {
-  for (;;) {
-    if (begin_ < end_) {
-      if (!afterCr_) return true;
-      afterCr_ = false;
-      if (buffer_[begin_] != '\n') return true;
-      ++begin_;
-      ++consumed_;
-    } else if (!Refill()) {
-      return false;
-    }
-  }
-}
-
 std::string_view TextFileReader::ReadChunk() {
   while (begin_ >= end_) {
     if (!Refill()) return {};
@@ -111,34 +96,6 @@ std::string_view TextFileReader::ReadChunk() {
   consumed_ += chunk.size();
   begin_ = end_;
   return chunk;
-}
-
-std::string_view TextFileReader::ReadSpanningLine() {
-  longLine_.clear();
-  // The line cannot be longer than what is left of the file. Reserving that much at once,
-  // up to a cap, spares a long line the copies and fresh pages of repeated growth; pages
-  // that stay unused are never touched, so they cost address space, not memory.
-  if (fileSize_ > consumed_) {
-    longLine_.reserve(static_cast<std::size_t>(std::min(fileSize_ - consumed_, kLongLineReserve)));
-  }
-  while (HasInput()) {
-    const char* data = buffer_.data() + begin_;
-    const std::size_t available = end_ - begin_;
-    const void* cr = std::memchr(data, '\r', available);
-    const std::size_t length =
-        cr == nullptr ? available : static_cast<std::size_t>(static_cast<const char*>(cr) - data);
-    longLine_.append(data, length);
-    if (cr == nullptr) {
-      begin_ = end_;
-      consumed_ += length;
-      continue;
-    }
-    begin_ += length + 1;
-    consumed_ += length + 1;
-    SkipLineFeedAfterCr();
-    break;
-  }
-  return longLine_.view();
 }
 
 namespace {

@@ -1,9 +1,8 @@
-// Line-by-line text files with the program's line rules.
+// Text files read and written in stretches through a fixed buffer.
 //
-// Reading: a line ends at CR, and an LF right after that CR belongs to the same line end;
-// any other LF is an ordinary byte. The input ends at its physical end or at its first
-// 0x1A. A read at the end of input yields an empty line. Writing: every line is followed
-// by CR LF. Both stream through a fixed buffer, so memory stays bounded by the longest line.
+// Reading: the input ends at its physical end or at its first 0x1A. Writing: lines are
+// followed by CR LF, and the file appears only when written whole. (The lines of an input
+// are the work of LineFeed.)
 #pragma once
 
 #include <cstdint>
@@ -12,9 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/large_memory.hpp"
 #include "platform/pending_file.hpp"
-#include "text/byte_search.hpp"
 
 namespace kestro {
 
@@ -46,28 +43,9 @@ class TextFileReader {
   TextFileReader(const TextFileReader&) = delete;
   TextFileReader& operator=(const TextFileReader&) = delete;
 
-  // The next line without its line end; "" once the input is exhausted. The view stays
-  // valid until the next read.
-  [[nodiscard]] std::string_view ReadLine() {
-    // The common case inline: the line lies whole in the buffer.
-    if (!afterCr_ && begin_ < end_) {
-      const char* data = buffer_.data() + begin_;
-      if (const char* cr = FindByte(data, buffer_.data() + end_, '\r')) {
-        const auto length = static_cast<std::size_t>(cr - data);
-        begin_ += length + 1;
-        consumed_ += length + 1;
-        SkipLineFeedAfterCr();
-        return {data, length};
-      }
-    }
-    return ReadSpanningLine();
-  }
-  // The next stretch of raw input, line ends and all; "" at the end of input. For readers
-  // that read line ends themselves; not to be mixed with ReadLine.
+  // The next stretch of the input; "" at the end of input. The view stays valid until the
+  // next read.
   [[nodiscard]] std::string_view ReadChunk();
-
-  // True when no byte is left before the end of input.
-  [[nodiscard]] bool AtEnd() { return !(begin_ < end_ && !afterCr_) && !HasInput(); }
 
   // How far reading has come, for progress displays.
   [[nodiscard]] std::uint64_t BytesConsumed() const noexcept { return consumed_; }
@@ -76,30 +54,15 @@ class TextFileReader {
   void Close() noexcept;
 
  private:
-  // Makes unread input available in the buffer; false at the end of input.
-  bool HasInput();
   // Reads the next block of the file into the buffer; false at the end of input.
   bool Refill();
-  // Passes over an LF that directly follows the CR just read.
-  void SkipLineFeedAfterCr() {
-    // When the CR was the last byte loaded, the LF is looked for after the next load.
-    afterCr_ = begin_ == end_;
-    if (!afterCr_ && buffer_[begin_] == '\n') {
-      ++begin_;
-      ++consumed_;
-    }
-  }
-  // ReadLine for a line that does not end within the buffer as loaded.
-  std::string_view ReadSpanningLine();
 
   std::string path_;
   int fd_ = -1;
   ByteBuffer buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
-  bool finished_ = false;   // the physical end or a 0x1A has been met
-  bool afterCr_ = false;    // the last line ended at a CR, so an LF next belongs to it
-  GrowableBytes longLine_;  // a line that spans buffer loads
+  bool finished_ = false;  // the physical end or a 0x1A has been met
   std::uint64_t consumed_ = 0;
   std::uint64_t fileSize_ = 0;
 };

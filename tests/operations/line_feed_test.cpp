@@ -5,8 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_file.hpp"
+#include "support/temp_folder.hpp"
+
 namespace kestro {
 namespace {
+
+using namespace std::string_literals;
+using namespace test_support;  // the test support
 
 // Keeps every line it gets; runs passed whole are split into their lines, so a feed with a
 // passing set must give the same list as one without.
@@ -51,12 +57,6 @@ const std::vector<Case>& Cases() {
       {"a\r\rb", {"a", "", "b"}},
       {"a\nb\r\n\nc", {"a\nb", "\nc"}},  // an LF alone is a byte of its line
       {"a\r\n\r\n", {"a", ""}},
-      {"a\r\nb\x1A"
-       "c\r\nd",
-       {"a", "b"}},  // the stream ends at 0x1A
-      {"\x1A"
-       "abc",
-       {""}},
       {"one, two\r\nthree\r\n\r\nfour,five\r\nsix\r\n",
        {"one, two", "three", "", "four,five", "six"}},
   };
@@ -110,9 +110,9 @@ TEST(LineFeedTest, WrittenLinesAreLinesAsTheirBytesWouldBe) {
   feed.WriteLine("d\re");  // a CR inside still ends a line
   feed.Write("f\r");
   feed.WriteLine("\ng");  // the LF belongs to the CR before it
-  feed.WriteLine("h\x1Ai");
-  feed.WriteLine("after the end");
+  feed.WriteLine("h");
   feed.Finish();
+  feed.WriteLine("after the end");
   EXPECT_EQ(lines.got, (List{"a", "bc", "d", "e", "f", "g", "h"}));
 }
 
@@ -123,6 +123,70 @@ TEST(LineFeedTest, NothingWrittenIsOneEmptyLineAndFinishIsOnce) {
   feed.Finish();
   feed.WriteLine("late");
   EXPECT_EQ(lines.got, (List{""}));
+}
+
+// The lines of a file as the operations get them.
+std::vector<std::string> ReadAllLines(const std::string& path) {
+  TextFileReader reader(path);
+  Lines lines;
+  LineFeed feed(lines, reader.FileSize());
+  for (std::string_view chunk = reader.ReadChunk(); !chunk.empty(); chunk = reader.ReadChunk())
+    feed.Write(chunk);
+  feed.Finish();
+  return lines.got;
+}
+
+TEST(FileLinesTest, SplitsByTheLineRules) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {""}},  // an empty file reads as one empty line
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\r\nb", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},        // a lone CR ends a line too
+      {"a\nb\nc\n", {"a\nb\nc\n"}},  // LF-only files are one line
+      {"a\n\r\nb", {"a\n", "b"}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"a\r\n\nb", {"a", "\nb"}},  // only the LF right after the CR is taken
+      {"\r\n", {""}},
+      {"\r\n\r\n", {"", ""}},
+      {"a\x1A"
+       "b\r\nc",
+       {"a"}},  // 0x1A ends the input
+      {"\x1A"
+       "abc",
+       {""}},
+      {"\x1A\x1A", {""}},
+      {"a\r\x1A\nb", {"a"}},
+      {"\0\0\0"s, {"\0\0\0"s}},
+      {"\xFF\r\n\x98", {"\xFF", "\x98"}},
+  };
+  TempFolder folder;
+  for (const Case& c : cases) {
+    const std::string path = folder / "in.txt";
+    WriteFile(path, c.bytes);
+    EXPECT_EQ(ReadAllLines(path), c.lines) << "input bytes: " << c.bytes;
+  }
+}
+
+// CR and LF that straddle the reader's buffer, and a line longer than the buffer.
+TEST(FileLinesTest, LineEndsAcrossBufferBoundaries) {
+  TempFolder folder;
+  const std::size_t buffer = std::size_t{1} << 20;  // a multiple of the reader's loads
+  for (const std::size_t crAt : {buffer - 2, buffer - 1, buffer, buffer + 1}) {
+    std::string bytes(crAt, 'a');
+    bytes += "\r\nb\r\n";
+    WriteFile(folder / "in.txt", bytes);
+    const auto lines = ReadAllLines(folder / "in.txt");
+    ASSERT_EQ(lines.size(), 2u) << crAt;
+    EXPECT_EQ(lines[0].size(), crAt);
+    EXPECT_EQ(lines[1], "b");
+  }
+  std::string huge(3 * buffer + 17, 'w');
+  huge[buffer + 5] = '\n';
+  WriteFile(folder / "in.txt", huge);
+  EXPECT_EQ(ReadAllLines(folder / "in.txt"), std::vector<std::string>{huge});
 }
 
 }  // namespace
