@@ -8,7 +8,8 @@ using kestro::fuzz::Without;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kestro::fuzz::Input input(data, size);
-  const int mode = input.Number(-1, 3);
+  // Numbers outside the modes too, as a settings file may hold them.
+  const auto mode = static_cast<kestro::DelimiterExcludeMode>(input.Number(-1, 3));
   const std::string delimiters(input.Piece(6));
   const std::string exclusions(input.Piece(6));
   const std::string_view s = input.Rest();

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.fromEnd = input.Flag();
   options.analyseWide = input.Flag();
   options.reCut = input.Flag();
-  const int breakMode = input.Number(-1, 2);
+  const auto breakMode = static_cast<kestro::LineBreakMode>(input.Number(-1, 2));
   const std::string wide(input.Piece(4));
   options.wideLetters = wide;
   const std::string_view line = input.Rest();

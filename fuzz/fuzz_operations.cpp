@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ProcessingOptions options;
   options.cbLineAddSpaceAfterDelimiters = input.Flag();
   options.cbUseExclude = input.Flag();
-  options.FixDelimitersMode = input.Number(0, 2);
+  options.FixDelimitersMode = static_cast<DelimiterExcludeMode>(input.Number(0, 2));
   options.cbFirstNumber = input.Flag();
   options.sedSubLineLength = input.Number(1, 60);
   options.sedSubLineCount = input.Number(1, 7);
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.cbLineAnalySym = input.Flag();
   options.seDeltaSym = input.Number(0, 10);
   options.LineLengthDisbalance = input.Number(-2, 8);
-  options.BreakMode = input.Number(0, 1);
+  options.BreakMode = static_cast<LineBreakMode>(input.Number(0, 1));
   options.CaseCorrection = input.Flag();
   options.ChangeYo = input.Flag();
   options.ChangeApostroph = input.Flag();

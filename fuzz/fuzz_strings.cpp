@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   Check(lone == expectedLone, "FindCrWithoutLf finds the first CR without an LF");
-  (void)ReplaceFileExt(s, pattern, index & 3);
+  (void)ReplaceFileExt(s, pattern, static_cast<ExtReplacement>(index & 1));
   (void)ExtractExt(s);
   (void)CeilDiv(index * 1000003, count);
   return 0;

@@ -1,6 +1,6 @@
 #include "cli/app.hpp"
 
-#include <algorithm>
+#include <vector>
 
 #include "cli/command_line.hpp"
 #include "cli/commands.hpp"
@@ -17,13 +17,18 @@ constexpr std::string_view kProgram = kProgramName;
 constexpr std::string_view kVersion = "0.1.0";
 
 void PrintHelp(std::ostream& out) {
+  std::vector<std::string_view> replacing;
+  for (const CommandRow& row : CommandRows()) {
+    if (row.replacesInput) replacing.push_back(row.name);
+  }
   out << "Usage: " << kProgram << " [OPTIONS] COMMAND [ARGUMENTS]\n"
       << "Prepares Russian subtitle text files (Windows-1251). Every command writes a new\n"
-      << "file beside its input; only all-in-one and rename-out replace the input, and only\n"
+      << "file beside its input; only " << ListNames(replacing, " and ")
+      << " replace the input, and only\n"
       << "with a complete result. Files appear under their names only when written whole.\n\n"
       << "Commands:\n";
   for (const Command& command : Commands()) {
-    out << "  " << command.synopsis << "\n      " << command.summary << "\n";
+    out << "  " << Synopsis(command) << "\n      " << command.summary << "\n";
   }
   out << "\nOptions (before or after the command; -- ends them):\n"
       << "  --set KEY=VALUE  set one option by its settings key, e.g. SubLineLength=40,\n"
@@ -45,14 +50,8 @@ void PrintHelp(std::ostream& out) {
       << "  3  stopped before doing its work, with one line on stderr saying why: the output\n"
       << "     exists, the input is missing or a folder, an unsupported extension, a file\n"
       << "     unix-to-dos or html-space-fix has nothing to do for, a result that could not\n"
-      << "     replace its input (all-in-one, rename-out); with --dir, any file passed over\n";
-}
-
-const Command* FindCommand(std::string_view name) {
-  const auto commands = Commands();
-  const auto found = std::find_if(commands.begin(), commands.end(),
-                                  [&](const Command& command) { return command.name == name; });
-  return found == commands.end() ? nullptr : &*found;
+      << "     replace its input (" << ListNames(replacing, ", ")
+      << "); with --dir, any file passed over\n";
 }
 
 int Usage(std::ostream& err, std::string_view problem) {
@@ -78,7 +77,8 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
     if (!line.command) return Usage(err, "no command given");
     const Command* command = FindCommand(*line.command);
     if (command == nullptr) return Usage(err, "unknown command '" + *line.command + "'");
-    return command->run(line, CommandStreams{out, err});
+    CheckForm(command->form, *line.command, line);
+    return command->run(command->command, line, CommandStreams{out, err});
   } catch (const UsageError& error) {
     return Usage(err, error.what());
   } catch (const FileError& error) {

@@ -2,9 +2,11 @@
 
 #include <variant>
 
+#include "cli/commands.hpp"
 #include "encoding/utf8.hpp"
 #include "platform/file_error.hpp"
 #include "platform/file_system.hpp"
+#include "shell/command_table.hpp"
 #include "shell/ini_file.hpp"
 #include "shell/option_keys.hpp"
 #include "shell/settings.hpp"
@@ -32,7 +34,91 @@ bool IsOption(std::string_view arg, std::string_view name) {
                          arg[name.size()] == '=');
 }
 
+const TextPage& PageOf(const std::optional<std::string>& name, std::string_view option,
+                       std::string_view command) {
+  if (!name) throw UsageError(std::string(command) + " needs " + std::string(option) + " PAGE");
+  const TextPage* page = FindTextPage(*name);
+  if (page == nullptr) {
+    std::vector<std::string_view> names;
+    for (const TextPage& known : TextPages())
+      names.push_back(known.name);
+    throw UsageError("unknown page " + Quoted(*name) + " (" + ListNames(names, " or ") + ")");
+  }
+  return *page;
+}
+
+ConversionType ConversionOf(const CommandLine& line, std::string_view command) {
+  // --to is looked at first, so a line with both pages wrong is told of --to.
+  const TextPage& to = PageOf(line.toPage, "--to", command);
+  const TextPage& from = PageOf(line.fromPage, "--from", command);
+  const std::optional<ConversionType> conversion = ConversionBetween(from, to);
+  if (!conversion) {
+    throw UsageError("cannot convert from " + std::string(from.name) + " to " +
+                     std::string(to.name));
+  }
+  return *conversion;
+}
+
+// The command that takes `part`, to say where an option belongs.
+std::string OwnerOf(Part part) {
+  for (const Command& command : Commands()) {
+    for (const PartRule rule : command.form) {
+      if (rule.part == part && rule.takes != Takes::kNo) return std::string(NameOf(command));
+    }
+  }
+  return {};
+}
+
+void CheckPart(PartRule rule, std::string_view name, CommandLine& line) {
+  const std::string command(name);
+  switch (rule.part) {
+    case Part::kOut:
+      if (rule.takes == Takes::kNo && line.outPath) {
+        throw UsageError(command + " writes no output file; --out does not apply");
+      }
+      break;
+    case Part::kPages:
+      if (rule.takes == Takes::kNo && (line.fromPage || line.toPage)) {
+        throw UsageError("--from and --to belong to " + OwnerOf(Part::kPages));
+      }
+      if (rule.takes != Takes::kNo) line.conversion = ConversionOf(line, name);
+      break;
+    case Part::kMask:
+      if (rule.takes == Takes::kNo && line.mask) {
+        throw UsageError("--mask belongs to " + OwnerOf(Part::kMask));
+      }
+      if (rule.takes == Takes::kMust && !line.mask) {
+        throw UsageError(command + " needs --mask MASK, such as *.len");
+      }
+      break;
+    case Part::kFolder:
+      if (rule.takes == Takes::kNo && line.directory) {
+        throw UsageError(command + " works on one file; --dir does not apply");
+      }
+      break;
+    case Part::kPath:
+      if (line.arguments.size() != 1) {
+        throw UsageError(command + " takes one PATH, not " + std::to_string(line.arguments.size()));
+      }
+      break;
+  }
+}
+
 }  // namespace
+
+std::string ListNames(std::span<const std::string_view> names, std::string_view last) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 < names.size() ? ", " : last;
+    list += names[i];
+  }
+  return list;
+}
+
+void CheckForm(const CommandForm& form, std::string_view name, CommandLine& line) {
+  for (const PartRule rule : form)
+    CheckPart(rule, name, line);
+}
 
 void ApplySetting(ProcessingOptions& options, std::string_view assignment) {
   const std::size_t equals = assignment.find('=');

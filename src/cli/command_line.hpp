@@ -2,6 +2,7 @@
 // argument names the command.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "encoding/cyrillic.hpp"
 #include "operations/processing_options.hpp"
 
 namespace kestro::cli {
@@ -32,11 +34,37 @@ struct CommandLine {
   bool directory = false;                   // --dir: PATH is a folder with a mask
   std::vector<std::string> assignments;     // every --set KEY=VALUE, in order
   ProcessingOptions options;                // missing-key defaults, then every --set
+  ConversionType conversion = 0;            // what --from and --to name, once checked
 };
+
+// What a command line may hold for a command: the options that only some commands take,
+// and the PATH.
+enum class Part { kOut, kPages, kMask, kFolder, kPath };
+
+// How a command takes a part. A PATH is always one; --from and --to go together.
+enum class Takes { kNo, kMay, kMust };
+
+struct PartRule {
+  Part part;
+  Takes takes;
+};
+
+// A rule for every part, in the order they are checked: a line with more than one fault is
+// told the first one.
+using CommandForm = std::array<PartRule, 5>;
+
+// Checks `line` against the form of the command `name`, and puts the conversion that
+// --from and --to name into line.conversion. Throws UsageError for a part the command does
+// not take, one it must have, a count of PATHs other than one, or an unknown page or pair.
+void CheckForm(const CommandForm& form, std::string_view name, CommandLine& line);
 
 // Throws UsageError for an unknown option, a missing option value, an unknown settings key
 // or a malformed value.
 [[nodiscard]] CommandLine ParseCommandLine(std::span<const std::string_view> args);
+
+// `names` joined for a message, `last` before the last one: ListNames({"a", "b", "c"}, " or ")
+// == "a, b or c".
+[[nodiscard]] std::string ListNames(std::span<const std::string_view> names, std::string_view last);
 
 // Applies one "KEY=VALUE" to `options`. Text values are UTF-8 and become Windows-1251.
 void ApplySetting(ProcessingOptions& options, std::string_view assignment);

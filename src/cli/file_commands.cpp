@@ -4,6 +4,7 @@
 #include "cli/exit_status.hpp"
 #include "operations/frame.hpp"
 #include "platform/file_system.hpp"
+#include "shell/shell_commands.hpp"
 #include "text/strings.hpp"
 
 namespace kestro::cli {
@@ -17,20 +18,8 @@ std::string Absolute(const std::string& path) {
   return folder.empty() ? path : JoinPath(folder, path);
 }
 
-int IndexOf(std::string_view mask, const auto& masks) {
-  for (std::size_t i = 0; i < masks.size(); ++i) {
-    if (FoldCase(masks[i]) == FoldCase(mask)) return static_cast<int>(i);
-  }
-  return -1;
-}
-
 // The state the window would hold for the command line's PATH.
 ShellState StateFor(const CommandLine& line) {
-  if (line.arguments.size() != 1) {
-    throw UsageError(*line.command + " takes one PATH, not " +
-                     std::to_string(line.arguments.size()));
-  }
-  if (line.fromPage || line.toPage) throw UsageError("--from and --to belong to convert");
   ShellState state;
   state.options = line.options;
   state.fileField = line.directory ? Absolute(line.arguments.front()) : line.arguments.front();
@@ -38,14 +27,15 @@ ShellState StateFor(const CommandLine& line) {
   if (line.directory) {
     if (line.outPath) throw UsageError("--out does not go with --dir");
     const std::string mask = TextAfterLastChar(state.fileField, kPathSeparator);
-    state.subExtIndex = IndexOf(mask, kSubExtMasks);
+    state.subExtIndex = SubExtIndex(mask);
     if (state.subExtIndex < 0) {
-      throw UsageError("with --dir, PATH ends in the mask *.txt or *.tx, not '" + mask + "'");
+      throw UsageError("with --dir, PATH ends in the mask " + ListNames(kSubExtMasks, " or ") +
+                       ", not '" + mask + "'");
     }
     state.directoryMode = true;
   }
   if (line.mask) {
-    state.outExtIndex = IndexOf(*line.mask, kOutExtMasks);
+    state.outExtIndex = OutExtIndex(*line.mask);
     if (state.outExtIndex < 0)
       throw UsageError("unknown mask '" + *line.mask + "' (such as *.len)");
   }
@@ -53,6 +43,22 @@ ShellState StateFor(const CommandLine& line) {
 }
 
 }  // namespace
+
+int RunOnOneFile(ShellCommand command, const CommandLine& line, CommandStreams streams) {
+  if (line.directory) return RunAsWindowCommand(command, line, streams);
+  const CommandRow& row = CommandRowOf(command);
+  const std::string& input = line.arguments.front();
+  const OperationCall call{input, line.outPath.value_or(OutputPathFor(input)), true};
+  // The log is saved after the output is written; at the same path it would replace it.
+  if (!row.logExtension.empty() && line.outPath &&
+      *line.outPath == LogPathFor(input, row.logExtension)) {
+    throw UsageError("--out names the log file of " + std::string(row.name) + ": " + *line.outPath);
+  }
+  ConsoleHost host(streams.err);
+  const CommandResult result = row.run({call, line.options, line.conversion}, host);
+  if (host.status()) streams.out << *host.status() << '\n';
+  return result == CommandResult::kDone ? kExitCompleted : kExitStoppedEarly;
+}
 
 int RunAsWindowCommand(ShellCommand command, const CommandLine& line, CommandStreams streams) {
   ShellState state = StateFor(line);
@@ -62,21 +68,6 @@ int RunAsWindowCommand(ShellCommand command, const CommandLine& line, CommandStr
   // A message, or a notice of a stop or of a file passed over, means part of the work
   // was not done.
   return host.shown() > 0 || host.noticed() > 0 ? kExitStoppedEarly : kExitCompleted;
-}
-
-int RenameOutCommand(const CommandLine& line, CommandStreams streams) {
-  if (line.mask) throw UsageError("--mask belongs to delete");
-  return RunAsWindowCommand(ShellCommand::kRenameOut, line, streams);
-}
-
-int DeleteCommand(const CommandLine& line, CommandStreams streams) {
-  if (!line.mask) throw UsageError("delete needs --mask MASK, such as *.len");
-  return RunAsWindowCommand(ShellCommand::kDelete, line, streams);
-}
-
-int AllInOneCommand(const CommandLine& line, CommandStreams streams) {
-  if (line.mask) throw UsageError("--mask belongs to delete");
-  return RunAsWindowCommand(ShellCommand::kAllInOne, line, streams);
 }
 
 }  // namespace kestro::cli

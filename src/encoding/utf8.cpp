@@ -5,9 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "text/simd/russian_utf8.hpp"
 
 namespace kestro {
 namespace {
@@ -280,79 +278,6 @@ int Win1251OfCodePoint(int codePoint) {
                                                     : CodePointToWin1251(codePoint);
 }
 
-#if defined(__SSE2__)
-// For each set of kept places among 8 (bit k for place k): the kept places in order, and
-// how many there are.
-struct KeptPlaces {
-  std::array<std::array<std::uint8_t, 8>, 256> places;
-  std::array<std::uint8_t, 256> count;
-};
-constexpr KeptPlaces MakeKeptPlaces() {
-  KeptPlaces table{};
-  for (unsigned kept = 0; kept < 256; ++kept) {
-    std::uint8_t n = 0;
-    for (std::uint8_t k = 0; k < 8; ++k) {
-      if ((kept >> k) & 1u) table.places[kept][n++] = k;
-    }
-    table.count[kept] = n;
-  }
-  return table;
-}
-constexpr KeptPlaces kKeptPlaces = MakeKeptPlaces();
-
-// Writes the kept bytes of `placed` (bit k of `kept` for byte k) one after another. Writes
-// 8 bytes whatever is kept; the next write goes over the ones beyond.
-void WriteKept(const char* placed, unsigned kept, char*& write) {
-  const auto& places = kKeptPlaces.places[kept];
-#pragma GCC unroll 8
-  for (int k = 0; k < 8; ++k)
-    write[k] = placed[places[k]];
-  write += kKeptPlaces.count[kept];
-}
-
-// Converts the 16 bytes at `p` (and the byte after them when the 16th starts a letter) when
-// they hold only ASCII and the 64 letters А-я, whose Windows-1251 bytes follow from their
-// second UTF-8 byte: D0 90-BF gives it plus 0x30, D1 80-8F plus 0x70. Returns how many
-// bytes it took, 0 when the stretch holds anything else. Russian text mixes letters and
-// ASCII too finely for a branch per character; here no branch depends on the text.
-std::size_t RussianStretchToWin1251(const char* p, char*& write) {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-  const auto inRange = [](__m128i v, int low, int high) {  // low..high as unsigned bytes
-    // Shifted so that low lands on -128, a signed compare tells the range.
-    const __m128i shifted = _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(-128 - low)));
-    return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + high - low + 1)));
-  };
-  const auto mask = [](__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); };
-  const __m128i isD0 = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xD0)));
-  const __m128i isD1 = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xD1)));
-  const unsigned ascii = ~mask(bytes) & 0xFFFFu;
-  const unsigned d0 = mask(isD0);
-  const unsigned d1 = mask(isD1);
-  const unsigned continuations = mask(inRange(bytes, 0x80, 0xBF));
-  const unsigned nextContinues = mask(inRange(next, 0x80, 0xBF));
-  // Every byte is ASCII, a lead or a continuation; the first is no continuation; every
-  // lead, and nothing else, has a continuation after it, in the lead's range.
-  if ((ascii | d0 | d1 | continuations) != 0xFFFFu || (continuations & 1u) != 0 ||
-      nextContinues != (d0 | d1) || (d0 & ~mask(inRange(next, 0x90, 0xBF))) != 0 ||
-      (d1 & ~mask(inRange(next, 0x80, 0x8F))) != 0) {
-    return 0;
-  }
-  // A letter's byte goes to its lead's place; continuations are left out.
-  const __m128i add = _mm_or_si128(_mm_and_si128(isD0, _mm_set1_epi8(0x30)),
-                                   _mm_and_si128(isD1, _mm_set1_epi8(0x70)));
-  const __m128i leads = _mm_or_si128(isD0, isD1);
-  const __m128i values =
-      _mm_or_si128(_mm_andnot_si128(leads, bytes), _mm_and_si128(leads, _mm_add_epi8(next, add)));
-  alignas(16) char placed[16];
-  _mm_store_si128(reinterpret_cast<__m128i*>(placed), values);
-  const unsigned kept = ~continuations;
-  WriteKept(placed, kept & 0xFFu, write);
-  WriteKept(placed + 8, (kept >> 8) & 0xFFu, write);
-  return (d0 | d1) >> 15 != 0 ? 17 : 16;
-}
-#endif
-
 }  // namespace
 
 void Utf8ToByteTextInto(std::string_view s, CodePointMap map, std::string& out) {
@@ -363,16 +288,18 @@ void Utf8TextToWin1251Into(std::string_view s, std::string& out) {
   out.resize(s.size());
   char* write = out.data();
   std::size_t i = 0;
-#if defined(__SSE2__) && !defined(KESTRO_PLAIN_UTF8_STRETCH)
-  while (i + 17 <= s.size()) {
-    const std::size_t taken = RussianStretchToWin1251(s.data() + i, write);
+  // Stretches of plain Russian text go whole, others sequence by sequence. The result so far
+  // is never longer than the text read, and a stretch writes no more than it may read, so
+  // every write stays within `out`.
+  static_assert(simd::kRussianStretchWrite <= simd::kRussianStretchRead);
+  while (i + simd::kRussianStretchRead <= s.size()) {
+    const std::size_t taken = simd::fast::RussianStretchToWin1251(s.data() + i, write);
     if (taken > 0) {
       i += taken;
     } else {
       DecodeSequences(s, i, i + 16, Win1251OfCodePoint, write);
     }
   }
-#endif
   DecodeSequences(s, i, s.size(), Win1251OfCodePoint, write);
   out.resize(static_cast<std::size_t>(write - out.data()));
 }

@@ -42,17 +42,18 @@ class LineFixer {
     if (!changing_.AnyIn(line)) return line;
     switch (mode_) {
       case FixMode::kAddAfter:
-        AddSpace(line, added_);
-        return added_;
+        AddSpace(line, fixed_);
+        return fixed_;
       case FixMode::kDeleteBefore:
-        DeleteSpaceBeforeDelimitersInto(line, delimiters_, deleted_);
-        return deleted_;
+        fixed_.assign(line);
+        DeleteSpaceBeforeDelimitersInPlace(fixed_, delimiters_);
+        return fixed_;
       case FixMode::kFixAround:
         break;
     }
-    AddSpace(line, added_);
-    DeleteSpaceBeforeDelimitersInto(added_, delimiters_, deleted_);
-    return deleted_;
+    AddSpace(line, fixed_);
+    DeleteSpaceBeforeDelimitersInPlace(fixed_, delimiters_);
+    return fixed_;
   }
 
  private:
@@ -97,10 +98,9 @@ class LineFixer {
   ByteSet delimiters_;
   ByteSet exclusions_;
   bool useExclude_;
-  int excludeMode_;
+  DelimiterExcludeMode excludeMode_;
   BytePairSet changing_;
-  std::string added_;
-  std::string deleted_;
+  std::string fixed_;
 };
 
 class FixStage final : public TextLineStage {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "operations/path_guards.hpp"
+#include "operations/thread_handoff.hpp"
 #include "platform/file_system.hpp"
 #include "platform/text_file.hpp"
 #include "text/byte_search.hpp"
@@ -76,6 +77,44 @@ struct RunningStep {
   std::unique_ptr<LineStage> stage;
 };
 
+// Keeps what is told on another thread, to tell it to the host afterwards on this one.
+// Busy cursor and progress are the running thread's own affair.
+class DeferredHost final : public OperationHost {
+ public:
+  void ShowMessage(std::string_view text) override {
+    Keep([text = std::string(text)](OperationHost& host) { host.ShowMessage(text); });
+  }
+  void SetBusy(bool) override {}
+  void Yield(std::uint64_t, std::uint64_t) override {}
+  void SetStatusText(std::string_view text) override {
+    Keep([text = std::string(text)](OperationHost& host) { host.SetStatusText(text); });
+  }
+  void SelectOutExt(std::string_view mask) override {
+    Keep([mask = std::string(mask)](OperationHost& host) { host.SelectOutExt(mask); });
+  }
+  void SetCurrentExtension(std::string_view extension) override {
+    Keep([extension = std::string(extension)](OperationHost& host) {
+      host.SetCurrentExtension(extension);
+    });
+  }
+  void Notice(std::string_view path, std::string_view reason) override {
+    Keep([path = std::string(path), reason = std::string(reason)](OperationHost& host) {
+      host.Notice(path, reason);
+    });
+  }
+
+  void TellTo(OperationHost& host) {
+    for (const auto& told : kept_)
+      told(host);
+    kept_.clear();
+  }
+
+ private:
+  void Keep(std::function<void(OperationHost&)> told) { kept_.push_back(std::move(told)); }
+
+  std::vector<std::function<void(OperationHost&)>> kept_;
+};
+
 // Feeds the whole input to `feed`, telling the host how far it has come.
 void FeedFile(TextFileReader& input, LineFeed& feed, OperationHost& host) {
   for (std::string_view chunk = input.ReadChunk(); !chunk.empty(); chunk = input.ReadChunk()) {
@@ -106,7 +145,7 @@ void TextLineStage::Line(std::string_view line) {
 void TextLineStage::PassOver(std::string_view lines) {
   context_.Write(lines);
   number_ += static_cast<long long>(CountByte(lines, '\r'));
-  PassedOver(LastTextLineNumber(lines, number_));
+  PassedOver(lines, number_);
 }
 
 long long LastTextLineNumber(std::string_view lines, long long lastNumber) {
@@ -132,11 +171,11 @@ long long LastTextLineNumber(std::string_view lines, long long lastNumber) {
 }
 
 std::string LogPathFor(std::string_view inputPath, std::string_view logExtension) {
-  return ReplaceFileExt(inputPath, logExtension, 0);
+  return ReplaceFileExt(inputPath, logExtension, ExtReplacement::kDotAndExt);
 }
 
 std::string OutputPathFor(std::string_view inputPath) {
-  return ReplaceFileExt(inputPath, kOutputExtension, 0);
+  return ReplaceFileExt(inputPath, kOutputExtension, ExtReplacement::kDotAndExt);
 }
 
 bool HasSupportedExtension(std::string_view inputPath) {
@@ -196,12 +235,20 @@ OperationOutcome RunOperation(const OperationStep& step, const OperationCall& ca
 }
 
 OperationOutcome RunOperationChain(std::span<const OperationStep> steps, const OperationCall& call,
-                                   const ProcessingOptions& options, OperationHost& host) {
+                                   const ProcessingOptions& options, OperationHost& host,
+                                   ChainThreads threads) {
   std::vector<const OperationStep*> chosen;
   for (const OperationStep& step : steps) {
     if (OwnGuardPasses(step.traits, call, options, host)) chosen.push_back(&step);
   }
   if (chosen.empty()) return OperationOutcome::kStoppedAtGuard;
+  for (const OperationStep* step : chosen) {
+    // The log is saved after the output is written: it would take the output's place.
+    if (LogPathFor(call.inputPath, step->traits.logExtension) == call.outputPath) {
+      host.Notice(call.outputPath, "the output would be where a log goes");
+      return OperationOutcome::kStoppedAtGuard;
+    }
+  }
 
   host.SetCurrentExtension(ExtractExt(call.inputPath));
   BusyScope busy(host);
@@ -209,21 +256,37 @@ OperationOutcome RunOperationChain(std::span<const OperationStep> steps, const O
   TextFileReader input(call.inputPath);
   TextFileWriter output(call.outputPath, TextFileWriter::Mode::kCreateNew);
   FileSink sink(output);
+  const std::size_t count = chosen.size();
+  // The steps from `split` on run on a thread of their own; what they tell the host is
+  // told once they are done.
+  const std::size_t split = threads == ChainThreads::kTwo && count >= 2 ? (count + 1) / 2 : count;
+  DeferredHost deferred;
+  std::vector<std::unique_ptr<RunningStep>> running(count);
+  std::vector<std::unique_ptr<LineFeed>> feeds(count);
+  const auto finishSteps = [&](std::size_t first, std::size_t end) {
+    for (std::size_t k = first; k < end; ++k) {
+      feeds[k]->Finish();
+      running[k]->stage->Finish();
+    }
+  };
+  std::optional<ThreadHandoff> handoff;
   // Set up from the last step back, each writing into the lines of the one after it.
-  std::vector<std::unique_ptr<RunningStep>> running(chosen.size());
-  std::vector<std::unique_ptr<LineFeed>> feeds(chosen.size());
   ByteSink* next = &sink;
-  for (std::size_t k = chosen.size(); k-- > 0;) {
-    running[k] = std::make_unique<RunningStep>(*chosen[k], call, options, host, next);
+  for (std::size_t k = count; k-- > 0;) {
+    if (k + 1 == split && split < count) {
+      handoff.emplace(*feeds[split], [&finishSteps, split, count] { finishSteps(split, count); });
+      next = &*handoff;
+    }
+    OperationHost& stepHost = k >= split ? deferred : host;
+    running[k] = std::make_unique<RunningStep>(*chosen[k], call, options, stepHost, next);
     feeds[k] = std::make_unique<LineFeed>(*running[k]->stage, k == 0 ? input.FileSize() : 0);
     next = feeds[k].get();
   }
   FeedFile(input, *feeds.front(), host);
   running.front()->stage->Finish();
-  for (std::size_t k = 1; k < chosen.size(); ++k) {
-    feeds[k]->Finish();
-    running[k]->stage->Finish();
-  }
+  finishSteps(1, split);
+  if (handoff) handoff->Close();  // the other thread's error, if it had one, comes here
+  deferred.TellTo(host);
   bool changedNothing = true;
   for (const auto& step : running)
     changedNothing = changedNothing && step->ChangedNothing();

@@ -102,8 +102,11 @@ class TextLineStage : public LineStage {
 
  protected:
   virtual void HandleText(std::string_view line, long long number) = 0;
-  // After a run passed whole: the number of its last line that is not blank, 0 when none.
-  virtual void PassedOver(long long lastTextLine) { static_cast<void>(lastTextLine); }
+  // After a run passed whole, `lines`, whose last line is number `lastNumber`.
+  virtual void PassedOver(std::string_view lines, long long lastNumber) {
+    static_cast<void>(lines);
+    static_cast<void>(lastNumber);
+  }
 
  private:
   std::optional<BytePairFinder> passing_;
@@ -130,6 +133,10 @@ bool OperationPreamble(const OperationTraits& traits, const OperationCall& call,
 OperationOutcome RunOperation(const OperationStep& step, const OperationCall& call,
                               const ProcessingOptions& options, OperationHost& host);
 
+// How a chain of steps runs: all on this thread (the plain way), or its later half on a
+// second thread, so that two cores share the work.
+enum class ChainThreads { kOne, kTwo };
+
 // Runs operations one after another as one pass, for a call whose paths and extension
 // have been checked (the call is not interactive): the input is read once, each step's
 // lines feed the next, and the last step's lines are the output. Each step keeps its own
@@ -138,7 +145,8 @@ OperationOutcome RunOperation(const OperationStep& step, const OperationCall& ca
 // no log either. kCompleted when the output was written; kNothingToChange when every step
 // left it out as changing nothing.
 OperationOutcome RunOperationChain(std::span<const OperationStep> steps, const OperationCall& call,
-                                   const ProcessingOptions& options, OperationHost& host);
+                                   const ProcessingOptions& options, OperationHost& host,
+                                   ChainThreads threads = ChainThreads::kTwo);
 
 // The log path of an input: its extension replaced by `logExtension`.
 [[nodiscard]] std::string LogPathFor(std::string_view inputPath, std::string_view logExtension);

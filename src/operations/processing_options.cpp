@@ -13,7 +13,7 @@ ProcessingOptions ProcessingOptions::ForMissingKeys() {
   options.sedSubLineCount = 3;
   options.seDeltaSym = 5;
   options.edExcludeFix = " <,!?)]";
-  options.FixDelimitersMode = 1;
+  options.FixDelimitersMode = DelimiterExcludeMode::kExclude;
   options.WideLetters = std::string(kDefaultWideLetters);
   options.PixelTextWidthMax = 195;
   options.LineLengthDisbalance = 5;

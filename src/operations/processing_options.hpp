@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/delimiters.hpp"
 #include "text/line_breaking.hpp"
 
 namespace kestro {
@@ -34,9 +35,11 @@ struct ProcessingOptions {
   std::string edExcludeFix = "<,!?)]";
 
   // Kept by the main window for the Parameters dialog.
-  int BreakMode = 0;          // 0 "no correct", 1 "with correct"
-  int FixDelimitersMode = 0;  // 0 no exclude, 1 and 2 the exclude rules
-  std::string WideLetters;    // empty counts kDefaultWideLetters
+  // The settings keep both modes as their numbers; a number out of their range is kept as
+  // it is, and acts as the first mode.
+  LineBreakMode BreakMode = LineBreakMode::kNoCorrection;
+  DelimiterExcludeMode FixDelimitersMode = DelimiterExcludeMode::kNoExclude;
+  std::string WideLetters;  // empty counts kDefaultWideLetters
   bool CheckPixelTextWidthMax = false;
   int PixelTextWidthMax = 0;
   bool CheckLineLengthDisbalance = false;

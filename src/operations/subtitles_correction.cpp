@@ -64,21 +64,20 @@ class LineCorrector {
     // told: a replacement changes the line exactly when the byte occurs.
     text_.assign(line);
     if (Holds(text_, '\0')) {
-      text_ = RemoveChar(text_, '\0');
+      std::erase(text_, '\0');
       Log(number + 1, " = Symbol-Code '0' Deleted!!!");  // these two carry the next number
     }
     if (!text_.empty() && MayTrim(text_)) {
-      std::string trimmed = TrimInsideTags(text_, ' ');
-      if (trimmed != text_) {
-        text_ = std::move(trimmed);
-        Log(number + 1, " = Symbol-Code '32' Deleted!!!");
-      }
+      // Trimming only ever drops bytes: a change shows in the length.
+      const std::size_t before = text_.size();
+      TrimInsideTagsInPlace(text_, ' ');
+      if (text_.size() != before) Log(number + 1, " = Symbol-Code '32' Deleted!!!");
     }
     if (Holds(text_, kEnDash)) {
       Replace(kEnDash, '-', " = Change Tire-Symbol!");
     }
     if (FindPair(text_, ' ', ' ') != std::string_view::npos) {
-      text_ = CollapseSpaces(text_);
+      CollapseSpacesInPlace(text_);
       Log(number, " = Remove Double Spaces!");
     }
     if (options.CaseCorrection && LowerCapitalsAfterJoiners(text_)) {
@@ -122,7 +121,9 @@ class CorrectionStage final : public TextLineStage {
     ShowLine(number);
     context_.WriteLine(corrector_.Correct(line, number));
   }
-  void PassedOver(long long lastTextLine) override { ShowLine(lastTextLine); }
+  void PassedOver(std::string_view lines, long long lastNumber) override {
+    if (context_.interactive()) ShowLine(LastTextLineNumber(lines, lastNumber));
+  }
 
   // Interactive runs show the number of every line that is not blank.
   void ShowLine(long long number) {

@@ -26,20 +26,22 @@ class LineCleaner {
       const bool clean = FindPair(line, ' ', ' ') == std::string_view::npos &&
                          (line.empty() || (line.front() != ' ' && line.back() != ' '));
       if (clean) return line;
-      buffer = TrimChar(CollapseSpaces(line), ' ');
-      return buffer;
+      buffer.assign(line);
+    } else if (useExclude_) {
+      AddSpaceAfterDelimitersExcludingInto(line, delimiters_, exclusions_, excludeMode_, buffer);
+    } else {
+      AddSpaceAfterDelimitersInto(line, delimiters_, buffer);
     }
-    const std::string spaced =
-        useExclude_ ? AddSpaceAfterDelimitersExcluding(line, delimiters_, exclusions_, excludeMode_)
-                    : AddSpaceAfterDelimiters(line, delimiters_);
-    buffer = TrimChar(CollapseSpaces(spaced), ' ');
+    // In place: a line as long as the file costs no second copy.
+    CollapseSpacesInPlace(buffer);
+    TrimCharInPlace(buffer, ' ');
     return buffer;
   }
 
  private:
   bool addSpaces_;
   bool useExclude_;
-  int excludeMode_;
+  DelimiterExcludeMode excludeMode_;
   ByteSet delimiters_;
   ByteSet exclusions_;
 };

@@ -57,9 +57,6 @@ class LargeMemoryResource final : public std::pmr::memory_resource {
   }
 
   static bool IsMapped(std::size_t bytes, std::size_t alignment) {
-#ifdef KESTRO_PLAIN_LARGE_MEMORY
-    return false && bytes && alignment;
-#endif
     return bytes >= kMapFrom && alignment <= kHugePage;
   }
 

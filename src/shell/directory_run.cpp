@@ -2,13 +2,7 @@
 
 #include <map>
 
-#include "operations/delimiters_fix.hpp"
-#include "operations/length_warnings.hpp"
-#include "operations/line_cut.hpp"
-#include "operations/subtitles_correction.hpp"
-#include "operations/text_to_one_line.hpp"
 #include "platform/file_system.hpp"
-#include "shell/output_files.hpp"
 #include "text/strings.hpp"
 
 namespace kestro {
@@ -51,7 +45,7 @@ std::set<std::string> PassOverSharedOutputs(std::string_view folder,
 }
 
 std::set<std::string> ProcessDirectory(ShellState& state, std::string_view path,
-                                       std::string_view mask, DirectoryCode code,
+                                       std::string_view mask, const CommandRow& command,
                                        OperationHost& host, const std::set<std::string>& passOver) {
   std::set<std::string> refused;
   if (path.empty()) return refused;
@@ -63,7 +57,8 @@ std::set<std::string> ProcessDirectory(ShellState& state, std::string_view path,
     host.Notice(folder, "no folder that can be read");
   state.statusIndicatorText = "Finding " + std::string(mask);
   std::set<std::string> leftAlone = passOver;
-  if (code != DirectoryCode::kDelete)
+  // Only inputs have outputs to share.
+  if (command.files == CommandFiles::kInput)
     leftAlone.merge(PassOverSharedOutputs(folder, entries, passOver, host));
 
   const ProcessingOptions& options = state.options;
@@ -74,30 +69,8 @@ std::set<std::string> ProcessDirectory(ShellState& state, std::string_view path,
     if (entry.isFolder || leftAlone.count(entry.name) != 0) continue;
     const DirectoryEntryPaths paths = EntryPaths(folder, entry.name);
     const OperationCall call{paths.in, paths.out, /*interactive=*/false};
-    switch (code) {
-      case DirectoryCode::kRenameOut:
-        if (RenameOutFile(paths.out, paths.in, false, host) == RenameResult::kRefused) {
-          refused.insert(entry.name);
-        }
-        break;
-      case DirectoryCode::kDelete:
-        RemoveFile(paths.in, false, host);
-        break;
-      case DirectoryCode::kToOneLine:
-        TextToOneLine(call, options, host);
-        break;
-      case DirectoryCode::kSetLength:
-        TextLineCut(call, options, host);
-        break;
-      case DirectoryCode::kTestLength:
-        TextLineTest(call, options, host);
-        break;
-      case DirectoryCode::kCorrection:
-        SubtitlesCorrection(call, options, host);
-        break;
-      case DirectoryCode::kFixDelimiters:
-        TextDelimitersFix(call, FixMode::kFixAround, options, host);
-        break;
+    if (command.run({call, options}, host) == CommandResult::kNotReplaced) {
+      refused.insert(entry.name);
     }
   }
   state.statusIndicatorShown = false;

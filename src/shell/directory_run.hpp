@@ -6,33 +6,24 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file_system.hpp"
 #include "operations/operation_host.hpp"
+#include "platform/file_system.hpp"
+#include "shell/command_table.hpp"
 #include "shell/shell_state.hpp"
 
 namespace kestro {
 
-// The action of a directory run on each entry.
-enum class DirectoryCode {
-  kRenameOut = 0,  // the entry replaced by its output file
-  kDelete = 1,     // the entry deleted
-  kToOneLine = 4,
-  kSetLength = 5,
-  kTestLength = 6,
-  kCorrection = 16,
-  kFixDelimiters = 17,
-};
-
-// Runs the action of `code` on every entry of the folder of `path` (up to its last
-// separator) that matches `mask`, in byte order of the names and without regard to letter
-// case, not interactive. The list is complete before the first action, so files the run
-// makes are not visited. Entries named in `passOver` are left alone, and so is every entry
-// whose output (and so its logs) another entry of the run has already (see
-// PassOverSharedOutputs). The directory-run indicator shows each name and is hidden at the
-// end (it stays when a file error ends the run). Returns the entries whose output could not
-// be put in their place (rename runs).
+// Runs `command` on every entry of the folder of `path` (up to its last separator) that
+// matches `mask`, in byte order of the names and without regard to letter case, not
+// interactive: each entry is the command's input, its output beside it. The list is
+// complete before the first action, so files the run makes are not visited. Entries named
+// in `passOver` are left alone, and so is every entry whose output (and so its logs)
+// another entry of the run has already (see PassOverSharedOutputs). The directory-run
+// indicator shows each name and is hidden at the end (it stays when a file error ends the
+// run). Returns the entries whose output could not be put in their place
+// (CommandResult::kNotReplaced).
 std::set<std::string> ProcessDirectory(ShellState& state, std::string_view path,
-                                       std::string_view mask, DirectoryCode code,
+                                       std::string_view mask, const CommandRow& command,
                                        OperationHost& host,
                                        const std::set<std::string>& passOver = {});
 

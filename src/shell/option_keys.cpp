@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <type_traits>
+#include <utility>
 
 #include "text/strings.hpp"
 
@@ -9,6 +11,13 @@ namespace kestro {
 namespace {
 
 using O = ProcessingOptions;
+
+template <auto field>
+constexpr ModeField Mode() {
+  using Enum = std::remove_reference_t<decltype(std::declval<O&>().*field)>;
+  return {[](const O& options) { return static_cast<int>(options.*field); },
+          [](O& options, int number) { options.*field = static_cast<Enum>(number); }};
+}
 constexpr std::string_view kSettings = "Settings";
 constexpr std::string_view kParameters = "Parameters";
 
@@ -28,7 +37,7 @@ const OptionKey kOptionKeys[] = {
     {kSettings, "SubLineCount", &O::sedSubLineCount, IntRange{1, 7}},
     {kSettings, "SubLineLength", &O::sedSubLineLength, IntRange{1, 100}},
     {kSettings, "SubtitleFullLength", &O::SubtitleFullLength, IntRange{0, 1000}},
-    {kSettings, "BreakMode", &O::BreakMode, {}},
+    {kSettings, "BreakMode", Mode<&O::BreakMode>(), {}},
     {kParameters, "SaveLastOpenFileString", &O::SaveLastOpenFileString, {}},
     {kParameters, "WideLetters", &O::WideLetters, {}},
     {kParameters, "WriteLogOnSetLength", &O::WriteLogOnSetLength, {}},
@@ -45,7 +54,7 @@ const OptionKey kOptionKeys[] = {
      &O::CheckSubCntLinesMoreThatTruncCntSymbols,
      {}},
     {kParameters, "ChangeApostroph", &O::ChangeApostroph, {}},
-    {kParameters, "FixDelimitersMode", &O::FixDelimitersMode, {}},
+    {kParameters, "FixDelimitersMode", Mode<&O::FixDelimitersMode>(), {}},
     {kParameters, "ChangeYo", &O::ChangeYo, {}},
 };
 
@@ -88,10 +97,22 @@ bool SetOptionValue(ProcessingOptions& options, const OptionKey& key, std::strin
     options.** flag = *number != 0;
     return true;
   }
-  int result = *number;
-  if (key.spinRange) result = std::clamp(result, key.spinRange->min, key.spinRange->max);
-  options.*std::get<int ProcessingOptions::*>(key.field) = result;
+  SetNumberValue(options, key, *number);
   return true;
+}
+
+int NumberValue(const ProcessingOptions& options, const OptionKey& key) {
+  if (const auto* mode = std::get_if<ModeField>(&key.field)) return mode->number(options);
+  return options.*std::get<int ProcessingOptions::*>(key.field);
+}
+
+void SetNumberValue(ProcessingOptions& options, const OptionKey& key, int number) {
+  if (const auto* mode = std::get_if<ModeField>(&key.field)) {
+    mode->set(options, number);
+    return;
+  }
+  if (key.spinRange) number = std::clamp(number, key.spinRange->min, key.spinRange->max);
+  options.*std::get<int ProcessingOptions::*>(key.field) = number;
 }
 
 }  // namespace kestro

@@ -17,11 +17,17 @@ struct IntRange {
   int max;
 };
 
+// A field that holds a mode (an enum), which the settings keep as its number.
+struct ModeField {
+  int (*number)(const ProcessingOptions& options);
+  void (*set)(ProcessingOptions& options, int number);
+};
+
 struct OptionKey {
   std::string_view section;  // "Settings" or "Parameters"
   std::string_view name;     // "SubLineLength"
   std::variant<bool ProcessingOptions::*, int ProcessingOptions::*,
-               std::string ProcessingOptions::*>
+               std::string ProcessingOptions::*, ModeField>
       field;
   std::optional<IntRange> spinRange;  // set for the values shown in spin edits
 };
@@ -40,5 +46,12 @@ struct OptionKey {
 // integer but 0 is true; spin-edit values brought into range), texts as they stand
 // (Windows-1251 bytes). False, with `options` unchanged, when the value is malformed.
 bool SetOptionValue(ProcessingOptions& options, const OptionKey& key, std::string_view value);
+
+// The number that the field of a key for an integer or a mode holds.
+[[nodiscard]] int NumberValue(const ProcessingOptions& options, const OptionKey& key);
+
+// Sets the field of a key for an integer or a mode to `number`, brought into the spin-edit
+// range where the key has one. A mode takes any number.
+void SetNumberValue(ProcessingOptions& options, const OptionKey& key, int number);
 
 }  // namespace kestro

@@ -30,10 +30,8 @@ void ReadOption(const IniFile& file, const OptionKey& key, const ProcessingOptio
   } else if (const auto* text = std::get_if<std::string ProcessingOptions::*>(&key.field)) {
     options.** text = file.ReadString(key.section, key.name, missing.**text);
   } else {
-    const auto number = std::get<int ProcessingOptions::*>(key.field);
-    int value = file.ReadInteger(key.section, key.name, missing.*number);
-    if (key.spinRange) value = std::clamp(value, key.spinRange->min, key.spinRange->max);
-    options.*number = value;
+    SetNumberValue(options, key,
+                   file.ReadInteger(key.section, key.name, NumberValue(missing, key)));
   }
 }
 
@@ -43,8 +41,7 @@ void WriteOption(IniFile& file, const OptionKey& key, const ProcessingOptions& o
   } else if (const auto* text = std::get_if<std::string ProcessingOptions::*>(&key.field)) {
     file.WriteString(key.section, key.name, options.**text);
   } else {
-    file.WriteInteger(key.section, key.name,
-                      options.*std::get<int ProcessingOptions::*>(key.field));
+    file.WriteInteger(key.section, key.name, NumberValue(options, key));
   }
 }
 

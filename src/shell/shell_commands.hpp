@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "operations/operation_host.hpp"
+#include "shell/command_table.hpp"
 #include "shell/shell_state.hpp"
 
 namespace kestro {
@@ -48,28 +49,15 @@ void OpenFilePath(ShellState& state, OperationHost& host);
 // selected among the output masks; the field and OutFileName stay.
 void SwitchDirectoryMode(ShellState& state, bool on);
 
-enum class ShellCommand {
-  kToOneLine,
-  kSetLength,
-  kTestLength,
-  kFixDelimiters,
-  kCorrection,
-  kRenameOut,
-  kDelete,
-  kAllInOne,
-};
+// The index of `mask` in the directory-mode masks, compared without regard to letter case;
+// -1 if none is equal.
+[[nodiscard]] int SubExtIndex(std::string_view mask);
 
-// Runs a command of the window in the current mode: on the field's path (interactive), or
-// over its folder with the selected mask. Every command but the length test brings the
-// out-file indicator up to date. File errors go on up to the caller.
-void RunShellCommand(ShellCommand command, ShellState& state, OperationHost& host);
-
-// "All in One": Fix delimiters, Text correction, Text to one line and Set length, each
-// result put in place of the input. It never puts in place of an input a file that it did
-// not write: in single-file mode an output already there stops it with "Output File
-// Exist!!!"; in directory mode the entries whose output was already there, or is shared
-// with another entry, are left alone (with a notice). A result that cannot take the input's
-// place ends the chain for that input, with a notice.
-void RunAllInOne(ShellState& state, OperationHost& host);
+// Runs a command of the window in the current mode (see CommandRow): on the files its row
+// names in the state (interactive), or, in directory mode, over their folder. `conversion`
+// is the code of kConvert. Every command that changes the output brings the out-file
+// indicator up to date. File errors go on up to the caller.
+void RunShellCommand(ShellCommand command, ShellState& state, OperationHost& host,
+                     ConversionType conversion = 0);
 
 }  // namespace kestro

@@ -61,14 +61,11 @@ class BytePairSet {
   std::array<std::uint64_t, 1024> bits_{};
 };
 
-// Finds the pairs of a set in text that starts a line. When the pairs start with a space
-// or with one of at most 16 other bytes, and those with a space end in one of at most 16
-// bytes, it goes 16 bytes a step and looks the set up only where a pair may start (the CRs
-// without an LF after them, which every search for line ends holds, are compared as such);
-// other sets it searches a byte at a time.
+// Finds the pairs of a set in text that starts a line, in stretches of 64 pairs without a
+// branch on the text.
 class BytePairFinder {
  public:
-  explicit BytePairFinder(const BytePairSet& pairs);
+  explicit BytePairFinder(const BytePairSet& pairs) : pairs_(pairs) {}
 
   // The index of the first byte of the first pair of the set in `text` (kLineStart counts
   // as the byte before it, so a hit there is index 0); npos when there is none. The last
@@ -76,17 +73,7 @@ class BytePairFinder {
   [[nodiscard]] std::size_t FindIn(std::string_view text) const;
 
  private:
-  [[nodiscard]] std::size_t FindBytewise(std::string_view text, std::size_t from) const;
-
   BytePairSet pairs_;
-  std::array<char, 16> leads_{};          // first bytes of pairs, the space aside
-  std::array<char, 16> afterSpace_{};     // second bytes of pairs that start with a space
-  std::array<char, 16> notAfterLeads_{};  // when all leads pair alike: the seconds they skip
-  int leadCount_ = 0;
-  int afterSpaceCount_ = 0;
-  int notAfterLeadsCount_ = -1;       // -1: the leads pair unlike, or skip too many
-  bool loneCarriageReturns_ = false;  // a CR with anything but LF after it, compared as such
-  bool stepwise_ = false;
 };
 
 }  // namespace kestro

@@ -22,7 +22,7 @@ bool IsSpaceStop(char c) {
   return kSpaceStops[static_cast<unsigned char>(c)];
 }
 
-// Where modes 1 and 2 resume after a web address: the 0-based index after the first space
+// Where the exclude modes resume after a web address: the 0-based index after the first space
 // that follows the address, 0 when the line holds no address, npos when no space follows
 // it (the line is then left as it is). The address starts at the later of the first "www"
 // and the first "tp://", in any case.
@@ -98,8 +98,10 @@ void AddSpaceAfterDelimitersInto(std::string_view s, const ByteSet& delimiter, s
 }
 
 void AddSpaceAfterDelimitersExcludingInto(std::string_view s, const ByteSet& delimiter,
-                                          const ByteSet& excluded, int mode, std::string& out) {
-  const bool exclusive = mode == 1 || mode == 2;
+                                          const ByteSet& excluded, DelimiterExcludeMode mode,
+                                          std::string& out) {
+  const bool lastButOne = mode == DelimiterExcludeMode::kExcludeSpaceBeforeLast;
+  const bool exclusive = mode == DelimiterExcludeMode::kExclude || lastButOne;
   const std::size_t n = s.size();
 
   std::size_t start = 0;
@@ -111,9 +113,9 @@ void AddSpaceAfterDelimitersExcludingInto(std::string_view s, const ByteSet& del
     }
   }
   SpacedCopy copy(s, out);
-  // Indices are 0-based here: the second place of the line is i == 1. Mode 2 lets the
-  // second-to-last place get a space; the last place never does.
-  const std::size_t end = n - std::min<std::size_t>(n, mode == 2 ? 1 : 2);
+  // Indices are 0-based here: the second place of the line is i == 1. The last place never
+  // gets a space.
+  const std::size_t end = n - std::min<std::size_t>(n, lastButOne ? 1 : 2);
   for (std::size_t i = start; i < end; ++i) {
     const char next = s[i + 1];
     // "." counts as excluded whatever the set holds.
@@ -128,16 +130,21 @@ void AddSpaceAfterDelimitersExcludingInto(std::string_view s, const ByteSet& del
   copy.Finish();
 }
 
-void DeleteSpaceBeforeDelimitersInto(std::string_view s, const ByteSet& delimiter,
-                                     std::string& out) {
-  SpacedCopy copy(s, out);
-  for (std::size_t i = 0; i + 1 < s.size(); ++i) {
-    const char next = s[i + 1];
-    if (s[i] == ' ' && (IsSpaceStop(next) || delimiter.Contains(next))) copy.Drop(i);
+void DeleteSpaceBeforeDelimitersInPlace(std::string& s, const ByteSet& delimiter) {
+  // Whether a byte goes depends on it and the byte after it, both still as they were:
+  // bytes only ever move towards the start.
+  const std::size_t n = s.size();
+  const auto drops = [&](std::size_t i) {
+    if (i + 1 == n) return s[i] == ' ' || s[i] == '\0';  // a stray terminator goes too
+    return s[i] == ' ' && (IsSpaceStop(s[i + 1]) || delimiter.Contains(s[i + 1]));
+  };
+  std::size_t kept = 0;
+  while (kept < n && !drops(kept))
+    ++kept;
+  for (std::size_t i = kept; i < n; ++i) {
+    if (!drops(i)) s[kept++] = s[i];
   }
-  // A final NUL goes too: a stray terminator left at the end of a line.
-  if (!s.empty() && (s.back() == ' ' || s.back() == '\0')) copy.Drop(s.size() - 1);
-  copy.Finish();
+  s.resize(kept);
 }
 
 std::string AddSpaceAfterDelimiters(std::string_view s, const ByteSet& delimiters) {
@@ -147,15 +154,15 @@ std::string AddSpaceAfterDelimiters(std::string_view s, const ByteSet& delimiter
 }
 
 std::string AddSpaceAfterDelimitersExcluding(std::string_view s, const ByteSet& delimiters,
-                                             const ByteSet& exclusions, int mode) {
+                                             const ByteSet& exclusions, DelimiterExcludeMode mode) {
   std::string out;
   AddSpaceAfterDelimitersExcludingInto(s, delimiters, exclusions, mode, out);
   return out;
 }
 
 std::string DeleteSpaceBeforeDelimiters(std::string_view s, const ByteSet& delimiters) {
-  std::string out;
-  DeleteSpaceBeforeDelimitersInto(s, delimiters, out);
+  std::string out(s);
+  DeleteSpaceBeforeDelimitersInPlace(out, delimiters);
   return out;
 }
 

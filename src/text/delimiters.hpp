@@ -15,13 +15,23 @@ namespace kestro {
 // AddSpaceAfterDelimiters("Yes,sir!", ",!?") == "Yes, sir!".
 [[nodiscard]] std::string AddSpaceAfterDelimiters(std::string_view s, const ByteSet& delimiters);
 
-// The same with exclusions: no space before a byte of `exclusions` (or "."). Modes 1 and 2
-// also leave alone everything up to the first space after a web address ("www", "tp://"),
-// a delimiter after a single-character word, and decimal numbers such as 13,14; mode 2 lets
-// a delimiter in the second-to-last place get its space. Other modes act as 0.
+// Which rules AddSpaceAfterDelimitersExcluding follows besides its exclusion set (the
+// setting FixDelimitersMode keeps it as its number). Any other value acts as kNoExclude.
+enum class DelimiterExcludeMode : int {
+  kNoExclude = 0,
+  // Also leave alone everything up to the first space after a web address ("www",
+  // "tp://"), a delimiter after a single-character word, and decimal numbers such as 13,14.
+  kExclude = 1,
+  // The same, and a delimiter in the second-to-last place gets its space.
+  kExcludeSpaceBeforeLast = 2,
+};
+
+// The same with exclusions: no space before a byte of `exclusions` (or "."), and the rules
+// of `mode`.
 [[nodiscard]] std::string AddSpaceAfterDelimitersExcluding(std::string_view s,
                                                            const ByteSet& delimiters,
-                                                           const ByteSet& exclusions, int mode);
+                                                           const ByteSet& exclusions,
+                                                           DelimiterExcludeMode mode);
 
 // Drops each space that comes before a space, ".", a delimiter, LF or CR, and the last byte
 // when it is a space or NUL: DeleteSpaceBeforeDelimiters("Hello ,world  ", ",") ==
@@ -32,8 +42,10 @@ namespace kestro {
 // The same, writing into `out` (replaced), for callers that reuse buffers line by line.
 void AddSpaceAfterDelimitersInto(std::string_view s, const ByteSet& delimiters, std::string& out);
 void AddSpaceAfterDelimitersExcludingInto(std::string_view s, const ByteSet& delimiters,
-                                          const ByteSet& exclusions, int mode, std::string& out);
-void DeleteSpaceBeforeDelimitersInto(std::string_view s, const ByteSet& delimiters,
-                                     std::string& out);
+                                          const ByteSet& exclusions, DelimiterExcludeMode mode,
+                                          std::string& out);
+// DeleteSpaceBeforeDelimiters on `s` itself, for texts as long as a whole file: no copy
+// beside it.
+void DeleteSpaceBeforeDelimitersInPlace(std::string& s, const ByteSet& delimiters);
 
 }  // namespace kestro

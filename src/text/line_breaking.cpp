@@ -204,9 +204,10 @@ class EqualCut {
     }
     const auto count = static_cast<std::int64_t>(lines_.size());
     if (count > options_.lineCount || count > need_) {
-      // The line count stands in for the break mode: the three-line correction applies
-      // exactly when one line was asked for.
-      CutLine(lineLength_, options_.lineCount, options_.fromEnd, line_, lines_);
+      // The three-line correction applies exactly when one line was asked for.
+      const LineBreakMode mode = options_.lineCount == 1 ? LineBreakMode::kThreeLineCorrection
+                                                         : LineBreakMode::kNoCorrection;
+      CutLine(lineLength_, mode, options_.fromEnd, line_, lines_);
     }
   }
 
@@ -333,11 +334,12 @@ void ReverseLines(LineList& lines) {
   lines.Reverse();
 }
 
-void CutLine(int width, int breakMode, bool fromEnd, std::string_view line, LineList& lines) {
+void CutLine(int width, LineBreakMode breakMode, bool fromEnd, std::string_view line,
+             LineList& lines) {
   if (line.empty() || line == " ") return;
   lines.clear();
   CuttingPass(width, fromEnd, nullptr, line, lines);
-  if (breakMode != 1 || lines.size() != 3) return;
+  if (breakMode != LineBreakMode::kThreeLineCorrection || lines.size() != 3) return;
 
   // Three-line correction: a long last line pulls the first word of line 2 up.
   const std::size_t l1 = lines[0].size();

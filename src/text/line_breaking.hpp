@@ -83,11 +83,19 @@ void ReverseLines(LineList& lines);
 // The cuts put into `lines` views into `line` (and texts of their own for joined lines):
 // use them while `line` lives, or copy the list.
 
+// What the plain cut does to its result besides cutting (the setting BreakMode keeps it as
+// its number). Any other value acts as kNoCorrection.
+enum class LineBreakMode : int {
+  kNoCorrection = 0,
+  // A three-line result whose last line is long moves the first word of line 2 up.
+  kThreeLineCorrection = 1,
+};
+
 // The plain cut: pieces of at most `width` bytes where the words allow, filled from the
-// start or, with `fromEnd`, from the end. With `breakMode` 1, a three-line result whose
-// last line is long moves the first word of line 2 up when it fits. An empty line or a
-// single space leaves `lines` as it was.
-void CutLine(int width, int breakMode, bool fromEnd, std::string_view line, LineList& lines);
+// start or, with `fromEnd`, from the end, then corrected as `breakMode` says (the first word
+// moves up only when it fits). An empty line or a single space leaves `lines` as it was.
+void CutLine(int width, LineBreakMode breakMode, bool fromEnd, std::string_view line,
+             LineList& lines);
 
 struct EqualCutOptions {
   int lineLength = 56;      // the width of the plain cut

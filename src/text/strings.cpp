@@ -1,15 +1,13 @@
 #include "text/strings.hpp"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstring>
+
+#include "text/simd/letter_counts.hpp"
 
 namespace kestro {
 namespace {
@@ -96,73 +94,14 @@ std::string FoldCase(std::string_view s) {
 }
 
 bool CountLetterCases(std::string_view s, LetterCounts& counts) {
-  // Counters in registers, not a table of them: a table makes every byte wait for the
-  // increment of the byte before whenever both are of one class, as letters mostly are.
-  std::size_t tally[5] = {};
-  std::size_t i = 0;
-#if defined(__SSE2__) && !defined(KESTRO_PLAIN_LETTER_CASES)
-  // 16 bytes a step, each class counted in byte lanes (a match is -1, subtracted), the
-  // lanes summed before they can overflow.
-  const auto inRange = [](__m128i v, int low, int high) {
-    const __m128i shifted = _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(-128 - low)));
-    return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + high - low + 1)));
+  const simd::LetterTally tally = simd::fast::CountLetters(s);
+  const std::size_t letters =
+      tally.upperLatin + tally.lowerLatin + tally.upperCyrillic + tally.lowerCyrillic;
+  const auto count = [](std::size_t n) {
+    return static_cast<int>(std::min<std::size_t>(n, INT_MAX));
   };
-  const auto sum = [](__m128i lanes) {
-    const __m128i halves = _mm_sad_epu8(lanes, _mm_setzero_si128());
-    return static_cast<std::size_t>(_mm_cvtsi128_si32(halves)) +
-           static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
-  };
-  __m128i lanes[4] = {};
-  // Adds the bytes of `v` that `counted` marks (all 16 unless told).
-  const auto add = [&](__m128i v, __m128i counted = _mm_set1_epi8(-1)) {
-    const auto in = [&](__m128i matches) { return _mm_and_si128(matches, counted); };
-    lanes[0] = _mm_sub_epi8(lanes[0], in(inRange(v, 'A', 'Z')));
-    lanes[1] = _mm_sub_epi8(lanes[1], in(inRange(v, 'a', 'z')));
-    lanes[2] = _mm_sub_epi8(lanes[2], in(_mm_or_si128(inRange(v, 0xC0, 0xDF),
-                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\xA8')))));
-    lanes[3] = _mm_sub_epi8(lanes[3], in(_mm_or_si128(inRange(v, 0xE0, 0xFF),
-                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\xB8')))));
-  };
-  const auto flush = [&] {
-    for (int k = 0; k < 4; ++k) {
-      tally[k + 1] += sum(lanes[k]);
-      lanes[k] = _mm_setzero_si128();
-    }
-  };
-  for (int step = 1; i + 16 <= s.size(); ++step, i += 16) {
-    add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i)));
-    if (step % 255 == 0) flush();
-  }
-  if (i < s.size() && s.size() >= 16) {
-    // The last 16 bytes, of which only those not counted yet count.
-    static constexpr char kLastOnes[32] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
-                                           0,  0,  0,  0,  0,  -1, -1, -1, -1, -1, -1,
-                                           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    const std::size_t left = s.size() - i;
-    add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + s.size() - 16)),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLastOnes + left)));
-    i = s.size();
-  } else if (i < s.size()) {
-    // A text shorter than 16 bytes, padded with zeros, which count as other.
-    alignas(16) char last[16] = {};
-    std::memcpy(last, s.data(), s.size());
-    add(_mm_load_si128(reinterpret_cast<const __m128i*>(last)));
-    i = s.size();
-  }
-  flush();
-#endif
-  for (; i < s.size(); ++i) {
-    const char c = s[i];
-    tally[1] += IsLatinCapital(c) ? 1 : 0;
-    tally[2] += IsLatinSmall(c) ? 1 : 0;
-    tally[3] += IsCyrillicCapital(c) ? 1 : 0;
-    tally[4] += IsCyrillicSmall(c) ? 1 : 0;
-  }
-  tally[0] = s.size() - tally[1] - tally[2] - tally[3] - tally[4];
-  const auto count = [&](int k) {
-    return static_cast<int>(std::min<std::size_t>(tally[k], INT_MAX));
-  };
-  counts = {count(0), count(1), count(2), count(3), count(4)};
+  counts = {count(s.size() - letters), count(tally.upperLatin), count(tally.lowerLatin),
+            count(tally.upperCyrillic), count(tally.lowerCyrillic)};
   return counts.upperLatin > counts.lowerLatin || counts.upperCyrillic > counts.lowerCyrillic;
 }
 
@@ -200,29 +139,52 @@ std::string TextAfterLastChar(std::string_view s, char c) {
   return at == std::string_view::npos ? std::string(s) : std::string(s.substr(at + 1));
 }
 
-std::string TrimChar(std::string_view s, char c) {
+std::string_view TrimCharView(std::string_view s, char c) {
   const std::size_t first = s.find_first_not_of(c);
   if (first == std::string_view::npos) return {};
   const std::size_t last = s.find_last_not_of(c);
-  return std::string(s.substr(first, last - first + 1));
+  return s.substr(first, last - first + 1);
 }
 
-std::string CollapseCharRuns(std::string_view s, char c) {
-  std::string result;
-  result.reserve(s.size());
-  std::size_t copied = 0;
-  for (std::size_t i = 1; i < s.size(); ++i) {
-    if (s[i] == c && s[i - 1] == c) {  // the second and later bytes of a run are left out
-      result.append(s.data() + copied, i - copied);
-      copied = i + 1;
-    }
+std::string TrimChar(std::string_view s, char c) {
+  return std::string(TrimCharView(s, c));
+}
+
+void TrimCharInPlace(std::string& s, char c) {
+  const std::string_view kept = TrimCharView(s, c);
+  if (kept.size() == s.size()) return;
+  const auto first = static_cast<std::size_t>(kept.data() - s.data());
+  s.erase(0, first);  // bytes move towards the start; nothing is copied aside
+  s.resize(kept.size());
+}
+
+namespace {
+
+void CollapseCharRunsInPlace(std::string& s, char c) {
+  // The second and later bytes of a run are left out; the rest move towards the start.
+  std::size_t kept = 1;
+  while (kept < s.size() && !(s[kept] == c && s[kept - 1] == c))
+    ++kept;
+  for (std::size_t i = kept; i < s.size(); ++i) {
+    if (!(s[i] == c && s[i - 1] == c)) s[kept++] = s[i];
   }
-  result.append(s.data() + copied, s.size() - std::min(copied, s.size()));
+  if (kept < s.size()) s.resize(kept);
+}
+
+}  // namespace
+
+std::string CollapseCharRuns(std::string_view s, char c) {
+  std::string result(s);
+  CollapseCharRunsInPlace(result, c);
   return result;
 }
 
 std::string CollapseSpaces(std::string_view s) {
   return CollapseCharRuns(s, ' ');
+}
+
+void CollapseSpacesInPlace(std::string& s) {
+  CollapseCharRunsInPlace(s, ' ');
 }
 
 std::string RemoveChar(std::string_view s, char c) {
@@ -320,11 +282,11 @@ std::string ExtractExt(std::string_view path) {
   return TextAfterLastChar(path, '.');
 }
 
-std::string ReplaceFileExt(std::string_view path, std::string_view ext, int mode) {
+std::string ReplaceFileExt(std::string_view path, std::string_view ext, ExtReplacement kind) {
   if (path.size() <= 4) return {};
   const std::size_t dot = path.rfind('.');
   std::string result(dot == std::string_view::npos ? std::string_view() : path.substr(0, dot));
-  if (mode == 3) {
+  if (kind == ExtReplacement::kMaskTail) {
     if (!ext.empty()) result.append(ext.substr(1));
   } else {
     result.push_back('.');

@@ -81,10 +81,15 @@ bool LowerCapitalsAfterJoiners(std::string& s);
 
 // `s` without its leading and trailing runs of `c`: TrimChar(" a b ", ' ') == "a b".
 [[nodiscard]] std::string TrimChar(std::string_view s, char c);
+[[nodiscard]] std::string_view TrimCharView(std::string_view s, char c);
 
 // Every run of two or more `c` becomes one `c`: CollapseCharRuns("a   b  ", ' ') == "a b ".
 [[nodiscard]] std::string CollapseCharRuns(std::string_view s, char c);
 [[nodiscard]] std::string CollapseSpaces(std::string_view s);
+
+// The same on `s` itself, for texts as long as a whole file: no copy beside it.
+void TrimCharInPlace(std::string& s, char c);
+void CollapseSpacesInPlace(std::string& s);
 
 // `s` without any byte `c`.
 [[nodiscard]] std::string RemoveChar(std::string_view s, char c);
@@ -117,10 +122,17 @@ bool LowerCapitalsAfterJoiners(std::string& s);
 // no dot): ExtractExt("a.txt") == "txt".
 [[nodiscard]] std::string ExtractExt(std::string_view path);
 
-// The last "." and what follows replaced: mode 0 appends "." + ext, mode 3 appends ext
-// without its first byte (for masks such as "*.log"). "" for paths of 4 bytes or fewer.
-// ReplaceFileExt("/a/film.txt", "out", 0) == "/a/film.out".
-[[nodiscard]] std::string ReplaceFileExt(std::string_view path, std::string_view ext, int mode);
+// What ReplaceFileExt puts in place of the extension.
+enum class ExtReplacement {
+  kDotAndExt,  // "." and ext
+  kMaskTail,   // ext without its first byte, for masks such as "*.log"
+};
+
+// The last "." and what follows replaced as `kind` says; "" for paths of 4 bytes or fewer:
+// ReplaceFileExt("/a/film.txt", "out", ExtReplacement::kDotAndExt) == "/a/film.out",
+// ReplaceFileExt("/a/film.txt", "*.log", ExtReplacement::kMaskTail) == "/a/film.log".
+[[nodiscard]] std::string ReplaceFileExt(std::string_view path, std::string_view ext,
+                                         ExtReplacement kind);
 
 // Leading spaces, then either an optional sign and decimal digits within 32-bit signed
 // range, or "$" and hexadecimal digits within 32 bits. Nothing may follow.

@@ -1,6 +1,7 @@
 #include "text/tags.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "text/strings.hpp"
 
@@ -16,18 +17,24 @@ bool IsAngleTag(std::string_view candidate) {
 
 }  // namespace
 
-std::string TrimInsideTags(std::string_view s, char c) {
-  const std::string trimmed = TrimChar(s, c);
-  std::string_view rest = trimmed;
-  std::string_view leading;
-  std::string_view trailing;
+namespace {
 
+// What TrimInsideTags keeps of `s`, in order: views into `s`.
+struct KeptPieces {
+  std::string_view leading;
+  std::string_view middle;
+  std::string_view trailing;
+};
+
+KeptPieces PiecesInsideTags(std::string_view s, char c) {
+  std::string_view rest = TrimCharView(s, c);
+  KeptPieces kept;
   // A candidate tag is only ever a piece of the text itself: a leading "<" needs its ">" and
   // a trailing ">" its "<", or the candidate would carry a byte the text does not hold.
   if (!rest.empty() && rest.front() == '<') {
     const std::size_t close = rest.find('>');
     if (close != std::string_view::npos && IsAngleTag(rest.substr(0, close + 1))) {
-      leading = rest.substr(0, close + 1);
+      kept.leading = rest.substr(0, close + 1);
       rest.remove_prefix(close + 1);
     }
   }
@@ -36,16 +43,36 @@ std::string TrimInsideTags(std::string_view s, char c) {
   if (!rest.empty() && firstClose == rest.size() - 1) {
     const std::size_t open = rest.rfind('<');
     if (open != std::string_view::npos && IsAngleTag(rest.substr(open))) {
-      trailing = rest.substr(open);
-      rest.remove_suffix(trailing.size());
+      kept.trailing = rest.substr(open);
+      rest.remove_suffix(kept.trailing.size());
     }
   }
+  const bool tagged = !kept.leading.empty() || !kept.trailing.empty();
+  kept.middle = tagged ? TrimCharView(rest, c) : rest;
+  return kept;
+}
 
-  if (leading.empty() && trailing.empty()) return trimmed;
-  std::string result(leading);
-  result.append(TrimChar(rest, c));
-  result.append(trailing);
+}  // namespace
+
+std::string TrimInsideTags(std::string_view s, char c) {
+  const KeptPieces kept = PiecesInsideTags(s, c);
+  std::string result(kept.leading);
+  result.append(kept.middle);
+  result.append(kept.trailing);
   return result;
+}
+
+void TrimInsideTagsInPlace(std::string& s, char c) {
+  const KeptPieces kept = PiecesInsideTags(s, c);
+  // The pieces lie in `s` in order, so each moves towards the start, over nothing still
+  // to be moved.
+  std::size_t size = 0;
+  for (const std::string_view piece : {kept.leading, kept.middle, kept.trailing}) {
+    if (piece.empty()) continue;
+    std::memmove(s.data() + size, piece.data(), piece.size());
+    size += piece.size();
+  }
+  s.resize(size);
 }
 
 }  // namespace kestro

@@ -16,5 +16,7 @@ inline constexpr std::array<std::string_view, 6> StyleTags = {"<i>",  "</i>",  "
 // TrimInsideTags("  <i> текст </i>  ", ' ') == "<i>текст</i>". Tags are matched byte for
 // byte in lower or upper case; brace tags are not known here. Never adds a byte.
 [[nodiscard]] std::string TrimInsideTags(std::string_view s, char c);
+// The same on `s` itself, for texts as long as a whole file: no copy beside it.
+void TrimInsideTagsInPlace(std::string& s, char c);
 
 }  // namespace kestro

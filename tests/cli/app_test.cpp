@@ -45,5 +45,56 @@ TEST(CliAppTest, UsageErrorsExitWithTwoAndOneLine) {
   }
 }
 
+// Each command's form is checked in its own order: a line with several faults is told the
+// first one of that order, in the words the command has always used.
+TEST(CliAppTest, FormFaultsAreToldInTheCommandsOrder) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string told;
+  } cases[] = {
+      {{"to-one-line", "--mask", "*.len", "--from", "x"}, "--mask belongs to delete"},
+      {{"unix-to-dos", "--mask", "*.len", "--from", "x", "a.txt"},
+       "--from and --to belong to convert"},
+      {{"test-length", "--mask", "*.len", "--out", "x"},
+       "test-length writes no output file; --out does not apply"},
+      {{"delete", "a.txt", "b.txt"}, "delete needs --mask MASK, such as *.len"},
+      {{"convert", "--mask", "m", "a.txt"}, "convert needs --to PAGE"},
+      {{"convert", "--to", "utf8", "--dir"}, "convert needs --from PAGE"},
+      {{"convert", "--from", "bad", "--to", "worse"},
+       "unknown page 'worse' (win1251, cp866, iso-8859-5, koi8-r, mac or utf8)"},
+      {{"convert", "--from", "cp866", "--to", "UTF8", "--dir"},
+       "cannot convert from cp866 to utf8"},
+      {{"convert", "--from", "win1251", "--to", "utf8", "--dir", "--mask", "m"},
+       "convert works on one file; --dir does not apply"},
+      {{"html-space-fix", "--mask", "m", "a", "b"}, "--mask belongs to delete"},
+      {{"correct", "a", "b", "--from", "x"}, "correct takes one PATH, not 2"},
+      {{"all-in-one", "--from", "x"}, "all-in-one takes one PATH, not 0"},
+      {{"rename-out", "--from", "x", "--dir", "--out", "x", "/a/*.txt"},
+       "--from and --to belong to convert"},
+      {{"rename-out", "--dir", "--out", "x", "/a/*.srt"}, "--out does not go with --dir"},
+      {{"delete", "--mask", "*.zz", "--dir", "/a/*.srt"},
+       "with --dir, PATH ends in the mask *.txt or *.tx, not '*.srt'"},
+      {{"delete", "--mask", "*.zz", "/a/film.txt"}, "unknown mask '*.zz' (such as *.len)"},
+      {{"to-one-line", "/a/film.txt", "--out", "/a/film.full"},
+       "--out names the log file of to-one-line: /a/film.full"},
+  };
+  for (const Case& c : cases) {
+    const Result result = RunCli(c.args);
+    EXPECT_EQ(result.status, kExitUsageError) << c.told;
+    EXPECT_EQ(result.err, "kestro-cli: " + c.told + " (see kestro-cli --help)\n");
+  }
+}
+
+TEST(CliAppTest, HelpShowsWhatEachCommandMustBeGivenAndWhatReplacesItsInput) {
+  const std::string help = RunCli({"--help"}).out;
+  for (const char* part : {"\n  fix-delimiters PATH\n", "\n  test-length PATH\n",
+                           "\n  convert --from PAGE --to PAGE PATH\n", "\n  unix-to-dos PATH\n",
+                           "\n  rename-out PATH\n", "\n  delete --mask MASK PATH\n",
+                           "only all-in-one and rename-out replace the input, and only\n",
+                           "replace its input (all-in-one, rename-out); with --dir"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
+}
+
 }  // namespace
 }  // namespace kestro::cli

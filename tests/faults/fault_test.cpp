@@ -12,8 +12,8 @@
 #include <functional>
 #include <string>
 
-#include "operations/file_conversion.hpp"
 #include "operations/delimiters_fix.hpp"
+#include "operations/file_conversion.hpp"
 #include "operations/line_cut.hpp"
 #include "operations/text_to_one_line.hpp"
 #include "platform/file_error.hpp"
@@ -196,7 +196,7 @@ TEST(FaultTest, AllInOneWhenTheRenameFails) {
   state.fileField = input;
   state.outFileName = folder / "film.out";
   RecordingHost host;
-  RunAllInOne(state, host);
+  RunShellCommand(ShellCommand::kAllInOne, state, host);
   EXPECT_EQ(ReadFile(input), "a ,b\r\n");
   // The whole chain's result, complete, left for the user.
   EXPECT_EQ(ReadFile(folder / "film.out"), "a,b\r\n\r\n");

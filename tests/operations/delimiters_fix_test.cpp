@@ -108,7 +108,7 @@ TEST_F(DelimitersFixTest, ANulEndingALineIsDroppedWhereSpacesAreDeleted) {
 
 TEST_F(DelimitersFixTest, ExcludeRulesFollowTheOptions) {
   options.cbUseExclude = true;
-  options.FixDelimitersMode = 1;
+  options.FixDelimitersMode = DelimiterExcludeMode::kExclude;
   EXPECT_EQ(Fix("pi 13,14\r\n"), OperationOutcome::kNothingToChange);
   EXPECT_FALSE(Exists(output));  // unchanged under the exclude rules
   options.cbUseExclude = false;

@@ -137,7 +137,7 @@ std::vector<std::string> ReadAllLines(const std::string& path) {
 }
 
 TEST(FileLinesTest, SplitsByTheLineRules) {
-  struct Case {
+  struct FileCase {
     std::string bytes;
     std::vector<std::string> lines;
   } cases[] = {
@@ -163,7 +163,7 @@ TEST(FileLinesTest, SplitsByTheLineRules) {
       {"\xFF\r\n\x98", {"\xFF", "\x98"}},
   };
   TempFolder folder;
-  for (const Case& c : cases) {
+  for (const FileCase& c : cases) {
     const std::string path = folder / "in.txt";
     WriteFile(path, c.bytes);
     EXPECT_EQ(ReadAllLines(path), c.lines) << "input bytes: " << c.bytes;

@@ -58,7 +58,7 @@ TEST_F(TextToOneLineTest, AddsSpacesAfterDelimitersWhenAsked) {
   options.cbLineAddSpaceAfterDelimiters = true;
   EXPECT_EQ(Join("Yes,sir!\r\n"), "Yes, sir!\r\n\r\n");
   options.cbUseExclude = true;
-  options.FixDelimitersMode = 1;
+  options.FixDelimitersMode = DelimiterExcludeMode::kExclude;
   options.edExcludeFix = "";
   EXPECT_EQ(Join("pi 13,14,ok\r\n"), "pi 13,14, ok\r\n\r\n");
   options.edDelimiters = "";

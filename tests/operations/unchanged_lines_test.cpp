@@ -140,10 +140,11 @@ TEST(UnchangedLinesTest, FixDelimitersGivesWhatLineByLineGives) {
         if (!useExclude && excludeMode > 0) continue;
         ProcessingOptions options = ProcessingOptions::WithoutSettingsFile();
         options.cbUseExclude = useExclude;
-        options.FixDelimitersMode = excludeMode;
+        options.FixDelimitersMode = static_cast<DelimiterExcludeMode>(excludeMode);
         const auto addSpaces = [&](const std::string& line) {
           return useExclude ? AddSpaceAfterDelimitersExcluding(line, options.edDelimitersFix,
-                                                               options.edExcludeFix, excludeMode)
+                                                               options.edExcludeFix,
+                                                               options.FixDelimitersMode)
                             : AddSpaceAfterDelimiters(line, options.edDelimitersFix);
         };
         ExpectSameAsLineByLine(

@@ -21,8 +21,8 @@ TEST(ProcessingOptionsTest, TheTwoStartSetsDifferWhereTheyShould) {
   EXPECT_EQ(missing.seDeltaSym, 5);
   EXPECT_EQ(first.edExcludeFix, "<,!?)]");
   EXPECT_EQ(missing.edExcludeFix, " <,!?)]");
-  EXPECT_EQ(first.FixDelimitersMode, 0);
-  EXPECT_EQ(missing.FixDelimitersMode, 1);
+  EXPECT_EQ(first.FixDelimitersMode, DelimiterExcludeMode::kNoExclude);
+  EXPECT_EQ(missing.FixDelimitersMode, DelimiterExcludeMode::kExclude);
   EXPECT_EQ(first.WideLetters, "");
   EXPECT_EQ(missing.WideLetters, "\xE6\xC6\xEC\xCC\xF4\xD4\xF8\xD8\xF9\xD9\xFB\xDB\xFE\xDE");
   EXPECT_EQ(first.PixelTextWidthMax, 0);
@@ -81,6 +81,30 @@ TEST(OptionKeysTest, SetsEachKindOfField) {
   EXPECT_EQ(options.edDelimiters, ",!?");
   EXPECT_TRUE(SetOptionValue(options, *FindOptionKey("Delimiters"), ""));
   EXPECT_EQ(options.edDelimiters, "");
+}
+
+TEST(OptionKeysTest, ModesAreSetByTheirNumbers) {
+  struct Case {
+    const char* key;
+    const char* value;
+    int number;
+  } cases[] = {
+      {"BreakMode", "1", 1},         {"BreakMode", "0", 0},           {"breakmode", "+5", 5},
+      {"FixDelimitersMode", "2", 2}, {"FixDelimitersMode", "-4", -4},
+  };
+  for (const Case& c : cases) {
+    ProcessingOptions options;
+    const OptionKey& key = *FindOptionKey(c.key);
+    EXPECT_TRUE(SetOptionValue(options, key, c.value)) << c.key << "=" << c.value;
+    EXPECT_EQ(NumberValue(options, key), c.number) << c.key << "=" << c.value;
+  }
+  ProcessingOptions options;
+  EXPECT_TRUE(SetOptionValue(options, *FindOptionKey("BreakMode"), "1"));
+  EXPECT_EQ(options.BreakMode, LineBreakMode::kThreeLineCorrection);
+  EXPECT_TRUE(SetOptionValue(options, *FindOptionKey("FixDelimitersMode"), "2"));
+  EXPECT_EQ(options.FixDelimitersMode, DelimiterExcludeMode::kExcludeSpaceBeforeLast);
+  EXPECT_FALSE(SetOptionValue(options, *FindOptionKey("FixDelimitersMode"), "x"));
+  EXPECT_EQ(options.FixDelimitersMode, DelimiterExcludeMode::kExcludeSpaceBeforeLast);
 }
 
 TEST(OptionKeysTest, MalformedNumbersChangeNothing) {

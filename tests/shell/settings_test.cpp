@@ -65,7 +65,7 @@ TEST_F(SettingsTest, RangesPositionAndTheFileField) {
   EXPECT_EQ(state.options.seDeltaSym, 10);  // spin edits keep their range
   EXPECT_EQ(state.options.sedSubLineLength, 1);
   EXPECT_EQ(state.options.LineLengthDisbalance, -9);  // Parameters values as stored
-  EXPECT_EQ(state.options.FixDelimitersMode, 9);
+  EXPECT_EQ(static_cast<int>(state.options.FixDelimitersMode), 9);
   EXPECT_EQ(state.options.SubtitleFullLength, 1000);
   EXPECT_TRUE(state.options.ChangeYo);
   EXPECT_EQ(state.lastDir, "/subs");
@@ -117,6 +117,35 @@ TEST_F(SettingsTest, SavedValuesLoadBackAndUnknownLinesStay) {
   EXPECT_EQ(loaded.options.SubtitleFullLength, 30);
   EXPECT_EQ(loaded.windowPosition->top, -5);
   EXPECT_EQ(loaded.windowPosition->left, 7);
+}
+
+// The two modes are enums inside and numbers in the file: a number that names no mode is
+// kept, and written back, as it was.
+TEST_F(SettingsTest, ModesLoadAndSaveAsTheirNumbers) {
+  struct Case {
+    const char* breakMode;
+    const char* fixMode;
+    LineBreakMode breakLoaded;
+    DelimiterExcludeMode fixLoaded;
+  } cases[] = {
+      {"1", "2", LineBreakMode::kThreeLineCorrection,
+       DelimiterExcludeMode::kExcludeSpaceBeforeLast},
+      {"0", "1", LineBreakMode::kNoCorrection, DelimiterExcludeMode::kExclude},
+      {"7", "-3", static_cast<LineBreakMode>(7), static_cast<DelimiterExcludeMode>(-3)},
+  };
+  for (const Case& c : cases) {
+    WriteFile(path, std::string("[Settings]\r\nBreakMode=") + c.breakMode +
+                        "\r\n[Parameters]\r\nFixDelimitersMode=" + c.fixMode + "\r\n");
+    ShellState loaded;
+    LoadSettings(loaded, path, screen);
+    EXPECT_EQ(loaded.options.BreakMode, c.breakLoaded) << c.breakMode;
+    EXPECT_EQ(loaded.options.FixDelimitersMode, c.fixLoaded) << c.fixMode;
+    ASSERT_TRUE(SaveSettings(loaded, path, {0, 0}));
+    const std::string text = ReadFile(path);
+    EXPECT_NE(text.find(std::string("\r\nBreakMode=") + c.breakMode + "\r\n"), std::string::npos);
+    EXPECT_NE(text.find(std::string("\r\nFixDelimitersMode=") + c.fixMode + "\r\n"),
+              std::string::npos);
+  }
 }
 
 TEST_F(SettingsTest, StampDayCount) {

@@ -152,6 +152,21 @@ TEST_F(ShellCommandsTest, AllInOneNeverPutsAnOlderOutputInPlaceOfTheInput) {
   EXPECT_FALSE(Exists(folder / "other.out"));
 }
 
+// The conversions work on the field's file, never over its folder, and the out-file
+// indicator follows them.
+TEST_F(ShellCommandsTest, ConversionsRunOnTheFieldAlsoInDirectoryMode) {
+  WriteFile(folder / "film.txt", "\xCF\xF0\xE8\xE2\xE5\xF2\r\n");  // Привет
+  Accept(folder / "film.txt");
+  RunShellCommand(ShellCommand::kConvert, state, host, 19);  // win1251 to koi8-r
+  EXPECT_EQ(ReadFile(folder / "film.out"), "\xF0\xD2\xC9\xD7\xC5\xD4\r\n");
+  EXPECT_TRUE(state.outFileIndicator);
+
+  WriteFile(folder / "unix.txt", "a\nb\n");
+  SwitchDirectoryMode(state, true);
+  RunShellCommand(ShellCommand::kUnixToDos, state, host);
+  EXPECT_FALSE(Exists(folder / "unix.out"));
+}
+
 TEST_F(ShellCommandsTest, AllInOneOnATxFileChangesNothing) {
   WriteFile(folder / "film.tx", "a ,b\r\n");
   Accept(folder / "film.tx");

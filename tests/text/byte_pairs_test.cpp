@@ -24,8 +24,8 @@ TEST(BytePairSetTest, LinesAreSeenBetweenTheirLineStartAndEnd) {
   EXPECT_TRUE(pairs.AnyIn("a\x96"));  // the last byte pairs with the line end
 }
 
-// Small sets are searched 16 bytes a step, others in stretches of 64 pairs; a hit must be
-// placed right wherever it falls, and only a pair of the set is a hit.
+// The set is searched in stretches of 64 pairs; a hit must be placed right wherever it falls,
+// also in the last, shorter stretch, and only a pair of the set is a hit.
 TEST(BytePairFinderTest, FindsTheFirstPairWhereverItFalls) {
   for (const bool manyLeads : {false, true}) {
     BytePairSet pairs;
@@ -34,7 +34,7 @@ TEST(BytePairFinderTest, FindsTheFirstPairWhereverItFalls) {
     pairs.AddLoneCarriageReturns();
     if (manyLeads) {
       for (char c = 'A'; c <= 'T'; ++c)
-        pairs.Add(c, '#');  // too many leads to compare
+        pairs.Add(c, '#');  // many bytes that start a pair
     }
     const BytePairFinder finder(pairs);
     for (std::size_t at = 0; at < 200; ++at) {
@@ -54,8 +54,8 @@ TEST(BytePairFinderTest, FindsTheFirstPairWhereverItFalls) {
     EXPECT_EQ(finder.FindIn("ab\r\ncd\r"), kNone);
     EXPECT_EQ(finder.FindIn(std::string(40, ' ') + "a ."), 41u);
   }
-  // Leads that pair alike with all but a few bytes: places before those few are passed
-  // over early, the others still found.
+  // Bytes that pair with all but a few bytes: before those few they start no pair, before
+  // any other they do.
   BytePairSet delimiters;
   for (const char lead : {'!', '?'}) {
     for (int b = 0; b < 256; ++b) {

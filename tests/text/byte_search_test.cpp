@@ -9,8 +9,8 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-// Both searches run 16 bytes a step and finish byte by byte: every place of the byte
-// relative to the steps, and a pair that straddles two steps, must be found.
+// Every place of the byte within a line, and for the pair search, which runs 16 bytes a
+// step, every place relative to the steps and a pair that straddles two steps.
 TEST(ByteSearchTest, FindByteAtEveryPlace) {
   for (std::size_t size = 0; size <= 80; ++size) {
     const std::string text(size, 'a');

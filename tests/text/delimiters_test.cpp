@@ -40,7 +40,7 @@ TEST(AddSpaceAfterDelimitersExcludingTest, ModesAndExclusions) {
   const std::string exclusions = " <,!?)]";
   struct Case {
     std::string s;
-    int mode;
+    int mode;  // as the settings number it
     std::string expected;
   } cases[] = {
       {"pi 13,14", 1, "pi 13,14"},  // a decimal number
@@ -63,12 +63,15 @@ TEST(AddSpaceAfterDelimitersExcludingTest, ModesAndExclusions) {
       {"ab,cd", 0, "ab, cd"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(AddSpaceAfterDelimitersExcluding(c.s, kDefault, exclusions, c.mode), c.expected)
+    EXPECT_EQ(AddSpaceAfterDelimitersExcluding(c.s, kDefault, exclusions,
+                                               static_cast<DelimiterExcludeMode>(c.mode)),
+              c.expected)
         << c.s << " mode " << c.mode;
   }
   // "." is always an exclusion, even when the set lacks it.
-  EXPECT_EQ(AddSpaceAfterDelimitersExcluding("Wait!..", kDefault, "", 0), "Wait!..");
-  EXPECT_EQ(AddSpaceAfterDelimitersExcluding("ok,go", kDefault, "", 0), "ok, go");
+  constexpr auto kNoExclude = DelimiterExcludeMode::kNoExclude;
+  EXPECT_EQ(AddSpaceAfterDelimitersExcluding("Wait!..", kDefault, "", kNoExclude), "Wait!..");
+  EXPECT_EQ(AddSpaceAfterDelimitersExcluding("ok,go", kDefault, "", kNoExclude), "ok, go");
 }
 
 TEST(DeleteSpaceBeforeDelimitersTest, DropsSpacesBeforeDelimitersAndAFinalSpaceOrNul) {
@@ -121,7 +124,9 @@ TEST(DelimiterRoutinesTest, OnlySpacesChangeOnAnyInput) {
     if (round % 100 == 0) s = "www " + s;
     for (const std::string& delimiters : sets) {
       for (const std::string& exclusions : sets) {
-        for (const int mode : {0, 1, 2}) {
+        for (const DelimiterExcludeMode mode :
+             {DelimiterExcludeMode::kNoExclude, DelimiterExcludeMode::kExclude,
+              DelimiterExcludeMode::kExcludeSpaceBeforeLast}) {
           ASSERT_EQ(
               WithoutSpaces(AddSpaceAfterDelimitersExcluding(s, delimiters, exclusions, mode)),
               WithoutSpaces(s));
@@ -137,7 +142,8 @@ TEST(DelimiterRoutinesTest, OnlySpacesChangeOnAnyInput) {
   // count a following delimiter as a reason to leave the space out.
   const std::string run(1 << 20, ',');
   EXPECT_TRUE(AddSpaceAfterDelimiters(run, kDefault) == run);
-  const std::string spaced = AddSpaceAfterDelimitersExcluding(run, kDefault, "", 0);
+  const std::string spaced =
+      AddSpaceAfterDelimitersExcluding(run, kDefault, "", DelimiterExcludeMode::kNoExclude);
   EXPECT_EQ(spaced.size(), 2 * run.size() - 2);
   EXPECT_TRUE(WithoutSpaces(spaced) == run);
   EXPECT_TRUE(DeleteSpaceBeforeDelimiters(spaced, kDefault) == run);

@@ -12,11 +12,12 @@ namespace {
 
 using namespace test_support;  // the test support
 
-// The lines view the text that was cut; a copy of the list keeps its own.
+// The lines view the text that was cut; a copy of the list keeps its own. `breakMode` as the
+// settings number it.
 LineList Cut(int width, int breakMode, bool fromEnd, std::string_view utf8) {
   const std::string line = Cp1251(utf8);
   LineList lines;
-  CutLine(width, breakMode, fromEnd, line, lines);
+  CutLine(width, static_cast<LineBreakMode>(breakMode), fromEnd, line, lines);
   return LineList(lines);
 }
 
@@ -43,7 +44,7 @@ TEST(CutLineTest, WordsAreNeverSplit) {
   const std::string word(300, 'x');
   LineList lines;
   for (const bool fromEnd : {false, true}) {
-    CutLine(10, 0, fromEnd, word, lines);
+    CutLine(10, LineBreakMode::kNoCorrection, fromEnd, word, lines);
     EXPECT_EQ(lines, LineList{word});
     EXPECT_EQ(Cut(10, 0, fromEnd, "Слово суперкалифраджилистик и"),
               Cp1251({"Слово", "суперкалифраджилистик", "и"}));
@@ -66,8 +67,8 @@ TEST(CutLineTest, ThreeLineCorrectionWithBreakModeOne) {
 
 TEST(CutLineTest, EmptyOrSpaceLineLeavesTheListAlone) {
   LineList lines{"kept"};
-  CutLine(10, 0, false, "", lines);
-  CutLine(10, 0, false, " ", lines);
+  CutLine(10, LineBreakMode::kNoCorrection, false, "", lines);
+  CutLine(10, LineBreakMode::kNoCorrection, false, " ", lines);
   EXPECT_EQ(lines, LineList{"kept"});
 }
 
@@ -179,7 +180,7 @@ TEST(LineBreakingPropertyTest, EveryCutKeepsEveryWord) {
     for (int width = -2; width <= 45; width += (width < 5 ? 1 : 7)) {
       for (const bool fromEnd : {false, true}) {
         LineList plain;
-        CutLine(width, width & 1, fromEnd, line, plain);
+        CutLine(width, static_cast<LineBreakMode>(width & 1), fromEnd, line, plain);
         std::vector<std::string> got;
         for (const auto& piece : plain) {
           for (auto& word : Words(piece))

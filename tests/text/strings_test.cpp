@@ -163,6 +163,14 @@ TEST(TrimAndCollapseTest, HandleRunsAtEveryPlace) {
   EXPECT_EQ(CollapseCharRuns("\0\0a\0"s, '\0'), "\0a\0"s);
   EXPECT_EQ(RemoveChar("\0a\0b\0"s, '\0'), "ab");
   EXPECT_EQ(RemoveChar("abc", 'x'), "abc");
+  for (const std::string text : {"", " ", "   ", " a  b ", "a b", "ab  ", "  ab"}) {
+    std::string inPlace = text;
+    TrimCharInPlace(inPlace, ' ');
+    EXPECT_EQ(inPlace, TrimChar(text, ' ')) << text;
+    inPlace = text;
+    CollapseSpacesInPlace(inPlace);
+    EXPECT_EQ(inPlace, CollapseSpaces(text)) << text;
+  }
   EXPECT_EQ(ReplaceChar('\x96', '-',
                         "a\x96"
                         "b\x96"),
@@ -219,21 +227,24 @@ TEST(FileNameTest, JoinsAndReplacesExtensions) {
 
   struct Case {
     std::string path, ext;
-    int mode;
+    ExtReplacement kind;
     std::string expected;
-  } cases[] = {
-      {"/a/film.txt", "*.log", 3, "/a/film.log"},
-      {"/a/film.txt", "out", 0, "/a/film.out"},
-      {"/subs/*.txt", "out", 0, "/subs/*.out"},
-      {"abcd", "out", 0, ""},
-      {"abcde", "out", 0, ".out"},  // no dot: everything is the tail
-      {"/a.b/film", "out", 0, "/a.out"},
-      {"/a/film.out", "*.len", 3, "/a/film.len"},
-      {"/a/film.txt", "", 3, "/a/film"},
-      {"/a/film.", "out", 0, "/a/film.out"},
+  };
+  constexpr auto kDot = ExtReplacement::kDotAndExt;
+  constexpr auto kMask = ExtReplacement::kMaskTail;
+  const Case cases[] = {
+      {"/a/film.txt", "*.log", kMask, "/a/film.log"},
+      {"/a/film.txt", "out", kDot, "/a/film.out"},
+      {"/subs/*.txt", "out", kDot, "/subs/*.out"},
+      {"abcd", "out", kDot, ""},
+      {"abcde", "out", kDot, ".out"},  // no dot: everything is the tail
+      {"/a.b/film", "out", kDot, "/a.out"},
+      {"/a/film.out", "*.len", kMask, "/a/film.len"},
+      {"/a/film.txt", "", kMask, "/a/film"},
+      {"/a/film.", "out", kDot, "/a/film.out"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ReplaceFileExt(c.path, c.ext, c.mode), c.expected) << c.path << " " << c.ext;
+    EXPECT_EQ(ReplaceFileExt(c.path, c.ext, c.kind), c.expected) << c.path << " " << c.ext;
   }
 }
 
@@ -311,7 +322,7 @@ TEST(TotalityTest, EveryByteAndLongTexts) {
     (void)ReplaceText("\xC0", "xy", s, true);
     (void)IsInteger(s);
     (void)ExtractExt(s);
-    (void)ReplaceFileExt(s, "out", 0);
+    (void)ReplaceFileExt(s, "out", ExtReplacement::kDotAndExt);
   }
   EXPECT_EQ(ReplaceText("\xE0", "", longText, true), "");
   EXPECT_EQ(CollapseCharRuns(longText, '\xC0'), "\xC0");

@@ -30,8 +30,12 @@ TEST(TrimInsideTagsTest, TrimsAroundAndJustInsideEndTags) {
       {"<i><b> x </b></i>", "<i><b> x </b></i>"},
       {"< i> x", "< i> x"},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(TrimInsideTags(c.s, ' '), c.expected) << c.s;
+    std::string inPlace = c.s;
+    TrimInsideTagsInPlace(inPlace, ' ');
+    EXPECT_EQ(inPlace, c.expected) << c.s;
+  }
 }
 
 // A tag is only taken from bytes the text holds: half a tag is never completed.

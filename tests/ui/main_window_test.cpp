@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
@@ -107,6 +108,48 @@ TEST_F(MainWindowTest, RunsACommandFromItsButton) {
   EXPECT_FALSE(Find<QWidget>(*window, "stOutFile")->isVisibleTo(window.get()));
 }
 
+// The conversion menu: its items by name and caption in their order, and what they convert.
+TEST_F(MainWindowTest, ConversionMenuItemsConvertTheField) {
+  Open();
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"mnWin2ISO", "win1251 --> ISO-8859-5"}, {"mnWin2Alt", "win1251 --> cp866"},
+      {"mnWin2KOI8R", "win1251 --> koi8-R"},   {"mnWin2Mac", "win1251 --> Mac"},
+      {"mnWin2UTF8", "win1251 --> UTF8"},      {"mnISO2Win", "ISO-8859-5 --> win1251"},
+      {"mnAlt2Win", "cp866 --> win1251"},      {"mnKOI8R2Win", "koi8-R --> win1251"},
+      {"mnMac2Win", "Mac --> win1251"},        {"mnUTF82Win", "UTF8 --> win1251"},
+      {"mnUnixToDOS", "Unix to DOS"},          {"mnHTMLspaceFix", "HTML space fix"},
+  };
+  std::vector<std::pair<std::string, std::string>> named;
+  for (const QAction* action : Find<QMenu>(*window, "mnConvertation")->actions()) {
+    if (!action->objectName().isEmpty()) {
+      named.emplace_back(action->objectName().toStdString(), action->text().toStdString());
+    }
+  }
+  EXPECT_EQ(named, expected);
+
+  struct Case {
+    const char* item;
+    const char* file;
+    std::string input;
+    std::string output;
+  } cases[] = {
+      {"mnWin2KOI8R", "a.txt", "\xCF\xF0\xE8\r\n", "\xF0\xD2\xC9\r\n"},  // При
+      {"mnAlt2Win", "b.txt", "\x8F\xE0\xA8\r\n", "\xCF\xF0\xE8\r\n"},
+      {"mnUTF82Win", "c.txt", "\xD0\x9F\xD1\x80\xD0\xB8\r\n", "\xCF\xF0\xE8\r\n"},
+      {"mnWin2UTF8", "d.txt", "\xCF\r\n", "\xEF\xBB\xBF\xD0\x9F\r\n"},
+      {"mnUnixToDOS", "e.txt", "a\nb\n", "a\r\nb\r\n"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(folder / c.file, c.input);
+    Accept(folder / c.file);
+    window->findChild<QAction*>(QString::fromLatin1(c.item))->trigger();
+    const std::string out = folder / (std::string(c.file, 1) + ".out");
+    EXPECT_EQ(ReadFile(out), c.output) << c.item;
+    EXPECT_TRUE(Find<QWidget>(*window, "stOutFile")->isVisibleTo(window.get())) << c.item;
+  }
+  EXPECT_TRUE(messages.texts.empty());
+}
+
 TEST_F(MainWindowTest, WrongPathsAreRefused) {
   Open();
   Accept("");
@@ -169,8 +212,8 @@ TEST_F(MainWindowTest, SettingsSavedAtCloseAndRestoredAtTheNextStart) {
 TEST(ParametersDialogTest, CloseWritesBackWhatTheControlsCanShow) {
   ProcessingOptions values = ProcessingOptions::WithoutSettingsFile();
   values.DeltaNumCorrection = 150;
-  values.BreakMode = 3;
-  values.FixDelimitersMode = 2;
+  values.BreakMode = static_cast<LineBreakMode>(3);  // out of range, as a settings file may hold
+  values.FixDelimitersMode = DelimiterExcludeMode::kExcludeSpaceBeforeLast;
   values.DisbalanceExcludeDialog = true;
   values.SubtitleFullLength = 40;
   {
@@ -187,8 +230,8 @@ TEST(ParametersDialogTest, CloseWritesBackWhatTheControlsCanShow) {
   }
   EXPECT_EQ(values.PixelTextWidthMax, 50);
   EXPECT_EQ(values.DeltaNumCorrection, 100);
-  EXPECT_EQ(values.BreakMode, 1);
-  EXPECT_EQ(values.FixDelimitersMode, 2);
+  EXPECT_EQ(values.BreakMode, LineBreakMode::kThreeLineCorrection);
+  EXPECT_EQ(values.FixDelimitersMode, DelimiterExcludeMode::kExcludeSpaceBeforeLast);
   EXPECT_TRUE(values.DisbalanceExcludeDialog);
   EXPECT_EQ(values.SubtitleFullLength, 120);
 

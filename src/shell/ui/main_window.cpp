@@ -15,10 +15,8 @@
 #include <QStatusBar>
 #include <QStyle>
 
-#include "operations/file_conversion.hpp"
 #include "measure/text_width.hpp"
 #include "platform/file_system.hpp"
-#include "shell/output_files.hpp"
 #include "shell/ui/parameters_dialog.hpp"
 #include "shell/ui/ui_text.hpp"
 
@@ -31,15 +29,20 @@ constexpr int kStatusBarHeight = 19;
 constexpr int kYieldIntervalMs = 30;
 constexpr std::uint64_t kProgressFromBytes = std::uint64_t{1} << 20;
 
+// The window's names and captions are ASCII.
+QString Latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 template <typename Widget>
-Widget* Place(Widget* widget, const char* name, QRect place) {
-  widget->setObjectName(QString::fromLatin1(name));
+Widget* Place(Widget* widget, std::string_view name, QRect place) {
+  widget->setObjectName(Latin1(name));
   widget->setGeometry(place);
   return widget;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, QRect place) {
-  auto* button = Place(new QPushButton(QString::fromLatin1(caption), parent), name, place);
+QPushButton* Button(QWidget* parent, std::string_view name, std::string_view caption, QRect place) {
+  auto* button = Place(new QPushButton(Latin1(caption), parent), name, place);
   button->setAutoDefault(false);
   return button;
 }
@@ -65,11 +68,14 @@ QLabel* Indicator(QWidget* parent, const char* name, const char* caption, QRect 
   return label;
 }
 
-QAction* Item(QMenu* menu, const char* name, const char* caption) {
-  QAction* action = menu->addAction(QString::fromLatin1(caption));
-  action->setObjectName(QString::fromLatin1(name));
+QAction* Item(QMenu* menu, std::string_view name, std::string_view caption) {
+  QAction* action = menu->addAction(Latin1(caption));
+  action->setObjectName(Latin1(name));
   return action;
 }
+
+// The menu converts from win1251 to each of these and back, in this order.
+constexpr std::string_view kMenuPages[] = {"iso-8859-5", "cp866", "koi8-r", "mac", "utf8"};
 
 // "&" marks the letter of an item; "&&" shows one "&".
 QString MenuCaption(const char* caption) {
@@ -134,11 +140,11 @@ void TMainForm::BuildControls(QWidget* client) {
     cbSubExt_->addItem(FromPath(mask));
   cbSubExt_->setCurrentIndex(-1);
   cbSubExt_->setEnabled(false);
-  btnAllInOne_ = Button(gbMode, "btnAllInOne", "Convert [All in One]", {174, 8, 120, 22});
-  btnRenameFile_ = Button(gbMode, "btnRenameFile", "Rename out-File", {308, 8, 96, 22});
+  btnAllInOne_ = CommandButton(gbMode, ShellCommand::kAllInOne, {174, 8, 120, 22});
+  btnRenameFile_ = CommandButton(gbMode, ShellCommand::kRenameOut, {308, 8, 96, 22});
   stOutFile_ = Indicator(gbMode, "stOutFile", "out-File", {360, 12, 38, 17}, "aqua");
   stOutFile_->raise();
-  btnDeleteFile_ = Button(gbMode, "btnDeleteFile", "Delete File:", {404, 8, 68, 22});
+  btnDeleteFile_ = CommandButton(gbMode, ShellCommand::kDelete, {404, 8, 68, 22});
   cbOutExt_ = Place(new QComboBox(gbMode), "cbOutExt", {474, 9, 62, 21});
   for (const std::string_view mask : kOutExtMasks)
     cbOutExt_->addItem(FromPath(mask));
@@ -150,8 +156,7 @@ void TMainForm::BuildControls(QWidget* client) {
                                             "Add Space After Symbols (to1line):", {6, 15, 192, 17});
   edDelimiters_ = Place(new QLineEdit(QStringLiteral(",!?)]"), gbTextLength), "edDelimiters",
                         {192, 13, 44, 21});
-  btnTextToOneLine_ =
-      Button(gbTextLength, "btnTextToOneLine", "Text To One Line", {242, 13, 134, 22});
+  btnTextToOneLine_ = CommandButton(gbTextLength, ShellCommand::kToOneLine, {242, 13, 134, 22});
   cbFirstNumber_ =
       CheckBox(gbTextLength, "cbFirstNumber", "Keep First Number in Paragraph", {6, 30, 179, 17});
   cbFromTextEnd_ =
@@ -167,20 +172,18 @@ void TMainForm::BuildControls(QWidget* client) {
   sedSubLineLength_ =
       Place(new SpinEdit(1, 100, gbTextLength), "sedSubLineLength", {192, 59, 44, 22});
   sedSubLineLength_->setValue(56);
-  btnTextLineCut_ = Button(gbTextLength, "btnTextLineCut", "Set Length", {242, 59, 134, 22});
+  btnTextLineCut_ = CommandButton(gbTextLength, ShellCommand::kSetLength, {242, 59, 134, 22});
   cbLineReCut_ = CheckBox(gbTextLength, "cbLineReCut", "ReCut", {6, 80, 50, 17});
   seDeltaSym_ = Place(new SpinEdit(0, 10, gbTextLength), "seDeltaSym", {60, 78, 36, 22});
   seDeltaSym_->setValue(0);
   Label(gbTextLength, "CheckTextWidth", "+++", {100, 80})->hide();
   cbTAGtest_ = CheckBox(gbTextLength, "cbTAGtest", "TAG", {242, 84, 44, 17});
-  btnTextLineTest_ = Button(gbTextLength, "btnTextLineTest", "Test Length", {286, 82, 90, 22});
+  btnTextLineTest_ = CommandButton(gbTextLength, ShellCommand::kTestLength, {286, 82, 90, 22});
 
   auto* gbTextFix = Place(new QGroupBox(QStringLiteral(" Text Fix "), client), "gbTextFix",
                           {kClientWidth - 144, 84, 144, 111});
-  btnSubtitlesCorrection_ =
-      Button(gbTextFix, "btnSubtitlesCorrection", "Text Correction", {6, 15, 100, 22});
-  btnTextDelimitersFix_ =
-      Button(gbTextFix, "btnTextDelimitersFix", "Fix Delimiters:", {6, 59, 86, 22});
+  btnSubtitlesCorrection_ = CommandButton(gbTextFix, ShellCommand::kCorrection, {6, 15, 100, 22});
+  btnTextDelimitersFix_ = CommandButton(gbTextFix, ShellCommand::kFixDelimiters, {6, 59, 86, 22});
   edDelimitersFix_ =
       Place(new QLineEdit(QStringLiteral(",!?)]"), gbTextFix), "edDelimitersFix", {96, 59, 40, 21});
   cbUseExclude_ = CheckBox(gbTextFix, "cbUseExclude", "Use  Exclude:", {6, 85, 88, 17});
@@ -191,20 +194,27 @@ void TMainForm::BuildControls(QWidget* client) {
   connect(cbDirectoryMode_, &QCheckBox::clicked, this, [this] { cbDirectoryModeClick(); });
   connect(cbLineCutEqual_, &QCheckBox::clicked, this, [this] { ApplyEnablingRule(true); });
   connect(cbLineReCut_, &QCheckBox::clicked, this, [this] { ApplyEnablingRule(false); });
-  const std::pair<QPushButton*, ShellCommand> commands[] = {
-      {btnTextToOneLine_, ShellCommand::kToOneLine},
-      {btnTextLineCut_, ShellCommand::kSetLength},
-      {btnTextLineTest_, ShellCommand::kTestLength},
-      {btnTextDelimitersFix_, ShellCommand::kFixDelimiters},
-      {btnSubtitlesCorrection_, ShellCommand::kCorrection},
-      {btnRenameFile_, ShellCommand::kRenameOut},
-      {btnDeleteFile_, ShellCommand::kDelete},
-      {btnAllInOne_, ShellCommand::kAllInOne},
-  };
-  for (const auto& [button, command] : commands) {
-    connect(button, &QPushButton::clicked, this,
-            [this, command = command] { RunCommand(command); });
-  }
+}
+
+QPushButton* TMainForm::CommandButton(QWidget* parent, ShellCommand command, QRect place) {
+  const CommandRow& row = CommandRowOf(command);
+  QPushButton* button = Button(parent, row.control, row.caption, place);
+  connect(button, &QPushButton::clicked, this, [this, command] { RunCommand(command); });
+  return button;
+}
+
+void TMainForm::CommandItem(QMenu* menu, ShellCommand command) {
+  const CommandRow& row = CommandRowOf(command);
+  connect(Item(menu, row.control, row.caption), &QAction::triggered, this,
+          [this, command] { RunCommand(command); });
+}
+
+void TMainForm::ConversionItem(QMenu* menu, const TextPage& from, const TextPage& to) {
+  const std::string name = "mn" + std::string(from.tag) + "2" + std::string(to.tag);
+  const std::string caption = std::string(from.caption) + " --> " + std::string(to.caption);
+  const ConversionType conversion = ConversionBetween(from, to).value_or(0);
+  connect(Item(menu, name, caption), &QAction::triggered, this,
+          [this, conversion] { RunCommand(ShellCommand::kConvert, conversion); });
 }
 
 void TMainForm::BuildMenu() {
@@ -241,31 +251,15 @@ void TMainForm::BuildMenu() {
   convert->addAction(QStringLiteral("Text to sWITCH cASE"));
   convert->addAction(QStringLiteral("Up Case (Text In Brackets)"));
   convert->addSeparator();
-  const struct {
-    const char* name;
-    const char* caption;
-    int code;
-  } conversions[] = {
-      {"mnWin2ISO", "win1251 --> ISO-8859-5", 18}, {"mnWin2Alt", "win1251 --> cp866", 17},
-      {"mnWin2KOI8R", "win1251 --> koi8-R", 19},   {"mnWin2Mac", "win1251 --> Mac", 20},
-      {"mnWin2UTF8", "win1251 --> UTF8", 21},      {nullptr, nullptr, 0},
-      {"mnISO2Win", "ISO-8859-5 --> win1251", 8},  {"mnAlt2Win", "cp866 --> win1251", 4},
-      {"mnKOI8R2Win", "koi8-R --> win1251", 12},   {"mnMac2Win", "Mac --> win1251", 16},
-      {"mnUTF82Win", "UTF8 --> win1251", 22},
-  };
-  for (const auto& conversion : conversions) {
-    if (conversion.name == nullptr) {
-      convert->addSeparator();
-      continue;
-    }
-    connect(Item(convert, conversion.name, conversion.caption), &QAction::triggered, this,
-            [this, code = conversion.code] { ConvertFile(code); });
-  }
+  const TextPage& win1251 = *FindTextPage("win1251");
+  for (const std::string_view page : kMenuPages)
+    ConversionItem(convert, win1251, *FindTextPage(page));
   convert->addSeparator();
-  connect(Item(convert, "mnUnixToDOS", "Unix to DOS"), &QAction::triggered, this,
-          [this] { mnUnixToDOSClick(); });
-  connect(Item(convert, "mnHTMLspaceFix", "HTML space fix"), &QAction::triggered, this,
-          [this] { mnHTMLspaceFixClick(); });
+  for (const std::string_view page : kMenuPages)
+    ConversionItem(convert, *FindTextPage(page), win1251);
+  convert->addSeparator();
+  CommandItem(convert, ShellCommand::kUnixToDos);
+  CommandItem(convert, ShellCommand::kHtmlSpaceFix);
   convert->addAction(QStringLiteral("[Code Test]"));
 
   QMenu* settings = bar->addMenu(MenuCaption("Settings"));
@@ -384,8 +378,8 @@ void TMainForm::RunGuarded(const std::function<void()>& command) {
   ShowState();
 }
 
-void TMainForm::RunCommand(ShellCommand command) {
-  RunGuarded([this, command] { RunShellCommand(command, state_, *this); });
+void TMainForm::RunCommand(ShellCommand command, ConversionType conversion) {
+  RunGuarded([this, command, conversion] { RunShellCommand(command, state_, *this, conversion); });
 }
 
 void TMainForm::AcceptPath() {
@@ -411,31 +405,6 @@ void TMainForm::mnParametersClick() {
   ReadControls();
   TParametersForm dialog(state_.options, this);
   dialog.exec();
-}
-
-void TMainForm::ConvertFile(int code) {
-  RunGuarded([this, code] {
-    BusyScope busy(*this);
-    ConvertFileCodePage(state_.fileField, state_.outFileName, code, *this);
-    UpdateOutFileIndicator(state_);
-  });
-}
-
-void TMainForm::mnUnixToDOSClick() {
-  RunGuarded([this] {
-    StateHost host(state_, *this);
-    RunUnixToDos(state_.fileField, state_.outFileName, host);
-    UpdateOutFileIndicator(state_);
-  });
-}
-
-void TMainForm::mnHTMLspaceFixClick() {
-  RunGuarded([this] {
-    StateHost host(state_, *this);
-    BusyScope busy(*this);
-    HtmlSpaceFix(state_.fileField, state_.outFileName, /*interactive=*/true, host);
-    UpdateOutFileIndicator(state_);
-  });
 }
 
 void TMainForm::ShowMessage(std::string_view text) {

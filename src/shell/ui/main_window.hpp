@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -55,6 +56,10 @@ class TMainForm : public QMainWindow, public OperationHost, public WindowMetrics
  private:
   void BuildControls(QWidget* client);
   void BuildMenu();
+  // The controls of the table's commands: its caption and name, running its command.
+  QPushButton* CommandButton(QWidget* parent, ShellCommand command, QRect place);
+  void CommandItem(QMenu* menu, ShellCommand command);
+  void ConversionItem(QMenu* menu, const TextPage& from, const TextPage& to);
   void FormCreate();
   void FormActivate();
   void FormDestroy();
@@ -62,7 +67,7 @@ class TMainForm : public QMainWindow, public OperationHost, public WindowMetrics
   // Runs a command with the controls read into the state first and shown from it after;
   // a file error becomes a message box with the system's text. Commands do not nest.
   void RunGuarded(const std::function<void()>& command);
-  void RunCommand(ShellCommand command);
+  void RunCommand(ShellCommand command, ConversionType conversion = 0);
   void ReadControls();
   void ShowState();
   void ApplyEnablingRule(bool cutEqualPart);
@@ -70,9 +75,6 @@ class TMainForm : public QMainWindow, public OperationHost, public WindowMetrics
   void sbOpenClick();
   void cbDirectoryModeClick();
   void mnParametersClick();
-  void ConvertFile(int code);
-  void mnUnixToDOSClick();
-  void mnHTMLspaceFixClick();
 
   void ShowPendingStatus();
 

@@ -183,8 +183,9 @@ void TParametersForm::FormCreate() {
   cbLineLengthDisbalanceClick();
   cbDisbalanceExcludeDialog_->setChecked(v.DisbalanceExcludeDialog);
   seSubtitleFullLength_->setValue(v.SubtitleFullLength);
-  ShowItem(rgBreakMode_, v.BreakMode);
-  ShowItem(rgFixDelimitersMode_, v.FixDelimitersMode);
+  // The items are numbered as the settings keep the modes.
+  ShowItem(rgBreakMode_, static_cast<int>(v.BreakMode));
+  ShowItem(rgFixDelimitersMode_, static_cast<int>(v.FixDelimitersMode));
   cbChangeYo_->setChecked(v.ChangeYo);
   cbChangeApostroph_->setChecked(v.ChangeApostroph);
 }
@@ -205,8 +206,8 @@ void TParametersForm::btnCloseClick() {
   v.LineLengthDisbalance = seLineLengthDisbalance_->Commit();
   v.DisbalanceExcludeDialog = cbDisbalanceExcludeDialog_->isChecked();
   v.SubtitleFullLength = seSubtitleFullLength_->Commit();
-  v.BreakMode = rgBreakMode_->checkedId();
-  v.FixDelimitersMode = rgFixDelimitersMode_->checkedId();
+  v.BreakMode = static_cast<LineBreakMode>(rgBreakMode_->checkedId());
+  v.FixDelimitersMode = static_cast<DelimiterExcludeMode>(rgFixDelimitersMode_->checkedId());
   v.ChangeYo = cbChangeYo_->isChecked();
   v.ChangeApostroph = cbChangeApostroph_->isChecked();
   accept();
