@@ -105,6 +105,9 @@ class LineFixer {
 
 class FixStage final : public TextLineStage {
  public:
+  FixStage(OperationContext& context, FixMode mode)
+      : FixStage(context, mode, LineFixer(mode, context.options())) {}
+
   FixStage(OperationContext& context, FixMode mode, LineFixer fixer)
       : TextLineStage(context, fixer.changing()),
         logText_(LogText(mode)),
@@ -134,10 +137,7 @@ class FixStage final : public TextLineStage {
 }  // namespace
 
 OperationStep TextDelimitersFixStep(FixMode mode) {
-  return {kTextDelimitersFixTraits,
-          [mode](OperationContext& context) -> std::unique_ptr<LineStage> {
-            return std::make_unique<FixStage>(context, mode, LineFixer(mode, context.options()));
-          }};
+  return StepOf<FixStage>(kTextDelimitersFixTraits, mode);
 }
 
 OperationOutcome TextDelimitersFix(const OperationCall& call, FixMode mode,

@@ -19,6 +19,7 @@ inline constexpr OperationTraits kTextDelimitersFixTraits = {
 
 // Writes the input with every changed line fixed to the output, and logs the number of
 // each changed line in the ".fix" log. Leaves no output when no line changed.
+// The operation as a step of the frame (RunOperation, RunOperationChain).
 OperationStep TextDelimitersFixStep(FixMode mode);
 OperationOutcome TextDelimitersFix(const OperationCall& call, FixMode mode,
                                    const ProcessingOptions& options, OperationHost& host);

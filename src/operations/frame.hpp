@@ -119,6 +119,14 @@ struct OperationStep {
   std::function<std::unique_ptr<LineStage>(OperationContext&)> makeStage;
 };
 
+// The step of `traits` whose stage is a `Stage` made of the context and `arguments`.
+template <typename Stage, typename... Arguments>
+OperationStep StepOf(const OperationTraits& traits, Arguments... arguments) {
+  return {traits, [=](OperationContext& context) -> std::unique_ptr<LineStage> {
+            return std::make_unique<Stage>(context, arguments...);
+          }};
+}
+
 // The guards in their order: an empty edDelimitersFix (only with `needsFixDelimiters`), an
 // empty output path, an existing output, equal paths, "*" in the input path, a missing
 // input. The operations without output check only the last two. False stops the call; a

@@ -189,9 +189,7 @@ class BlockTester final : public LineStage {
 }  // namespace
 
 OperationStep TextLineTestStep() {
-  return {kTextLineTestTraits, [](OperationContext& context) -> std::unique_ptr<LineStage> {
-            return std::make_unique<BlockTester>(context);
-          }};
+  return StepOf<BlockTester>(kTextLineTestTraits);
 }
 
 OperationOutcome TextLineTest(const OperationCall& call, const ProcessingOptions& options,

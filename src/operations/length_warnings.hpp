@@ -20,6 +20,7 @@ inline constexpr OperationTraits kTextLineTestTraits = {
 // leading spaces, tags, capitals and, when asked, unbalanced or needlessly many lines. The
 // number of error entries goes to the status text. Writes no output file; an earlier ".len"
 // is removed whether or not a new one follows.
+// The operation as a step of the frame (RunOperation, RunOperationChain).
 OperationStep TextLineTestStep();
 OperationOutcome TextLineTest(const OperationCall& call, const ProcessingOptions& options,
                               OperationHost& host);

@@ -90,12 +90,9 @@ class LineCutStage final : public LineStage {
 }  // namespace
 
 OperationStep TextLineCutStep(const ProcessingOptions& options) {
-  OperationStep step{kTextLineCutTraits,
-                     [](OperationContext& context) -> std::unique_ptr<LineStage> {
-                       return std::make_unique<LineCutStage>(context);
-                     }};
-  step.traits.savesLog = options.WriteLogOnSetLength;
-  return step;
+  OperationTraits traits = kTextLineCutTraits;
+  traits.savesLog = options.WriteLogOnSetLength;
+  return StepOf<LineCutStage>(traits);
 }
 
 OperationOutcome TextLineCut(const OperationCall& call, const ProcessingOptions& options,

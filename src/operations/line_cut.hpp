@@ -15,6 +15,7 @@ inline constexpr OperationTraits kTextLineCutTraits = {
 // plain or (cbLineCutEqual) the equal cut. Logs cuts into more than sedSubLineCount lines,
 // cuts whose first piece starts with a space or a dialog dash, and extra empty lines
 // between subtitles; saves the ".log" only with WriteLogOnSetLength.
+// The operation as a step of the frame (RunOperation, RunOperationChain).
 OperationStep TextLineCutStep(const ProcessingOptions& options);
 OperationOutcome TextLineCut(const OperationCall& call, const ProcessingOptions& options,
                              OperationHost& host);

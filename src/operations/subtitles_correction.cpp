@@ -113,8 +113,8 @@ class LineCorrector {
 
 class CorrectionStage final : public TextLineStage {
  public:
-  CorrectionStage(OperationContext& context, const BytePairSet& changing)
-      : TextLineStage(context, changing), corrector_(context) {}
+  explicit CorrectionStage(OperationContext& context)
+      : TextLineStage(context, ChangingPairs(context.options())), corrector_(context) {}
 
  private:
   void HandleText(std::string_view line, long long number) override {
@@ -140,9 +140,7 @@ class CorrectionStage final : public TextLineStage {
 }  // namespace
 
 OperationStep SubtitlesCorrectionStep() {
-  return {kSubtitlesCorrectionTraits, [](OperationContext& context) -> std::unique_ptr<LineStage> {
-            return std::make_unique<CorrectionStage>(context, ChangingPairs(context.options()));
-          }};
+  return StepOf<CorrectionStage>(kSubtitlesCorrectionTraits);
 }
 
 OperationOutcome SubtitlesCorrection(const OperationCall& call, const ProcessingOptions& options,

@@ -15,6 +15,7 @@ inline constexpr OperationTraits kSubtitlesCorrectionTraits = {
 
 // Writes the corrected text to the output and logs every step that changed a line in the
 // ".corr" log; leaves no output when nothing needed a correction.
+// The operation as a step of the frame (RunOperation, RunOperationChain).
 OperationStep SubtitlesCorrectionStep();
 OperationOutcome SubtitlesCorrection(const OperationCall& call, const ProcessingOptions& options,
                                      OperationHost& host);

@@ -119,9 +119,7 @@ class OneLineStage final : public LineStage {
 }  // namespace
 
 OperationStep TextToOneLineStep() {
-  return {kTextToOneLineTraits, [](OperationContext& context) -> std::unique_ptr<LineStage> {
-            return std::make_unique<OneLineStage>(context);
-          }};
+  return StepOf<OneLineStage>(kTextToOneLineTraits);
 }
 
 OperationOutcome TextToOneLine(const OperationCall& call, const ProcessingOptions& options,

@@ -15,6 +15,7 @@ inline constexpr OperationTraits kTextToOneLineTraits = {
 // line (an empty line follows it in the output) or where a line starts with a space, "-",
 // "*" or, with cbFirstNumber, a digit. Logs, in the ".full" log, every line whose cleaned-up
 // length exceeds SubtitleFullLength; none when that is 0 or less (no limit).
+// The operation as a step of the frame (RunOperation, RunOperationChain).
 OperationStep TextToOneLineStep();
 OperationOutcome TextToOneLine(const OperationCall& call, const ProcessingOptions& options,
                                OperationHost& host);
