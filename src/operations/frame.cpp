@@ -124,14 +124,15 @@ void FeedFile(TextFileReader& input, LineFeed& feed, OperationHost& host) {
   feed.Finish();
 }
 
+BytePairSet WithLoneCarriageReturns(BytePairSet pairs) {
+  pairs.AddLoneCarriageReturns();
+  return pairs;
+}
+
 }  // namespace
 
 TextLineStage::TextLineStage(OperationContext& context, const BytePairSet& changing)
-    : LineStage(context) {
-  BytePairSet withLineEnds = changing;
-  withLineEnds.AddLoneCarriageReturns();
-  passing_.emplace(withLineEnds);
-}
+    : LineStage(context), passing_(WithLoneCarriageReturns(changing)) {}
 
 void TextLineStage::Line(std::string_view line) {
   ++number_;

@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -86,17 +85,14 @@ class LineStage : public LineHandler {
 
 // A stage that treats each line by itself: blank lines (empty, or one space) are written
 // unchanged and only counted; every other line goes to HandleText() with its 1-based
-// number, blank lines included in the count. Given the pairs of neighbouring bytes
-// without which HandleText() changes no line (see BytePairSet), runs of other lines pass
-// whole, copied and counted.
+// number, blank lines included in the count. `changing` holds the pairs of neighbouring
+// bytes without which HandleText() changes no line (see BytePairSet): runs of lines
+// without them pass whole, copied and counted.
 class TextLineStage : public LineStage {
  public:
-  explicit TextLineStage(OperationContext& context) : LineStage(context) {}
   TextLineStage(OperationContext& context, const BytePairSet& changing);
 
-  [[nodiscard]] const BytePairFinder* passing() const final {
-    return passing_ ? &*passing_ : nullptr;
-  }
+  [[nodiscard]] const BytePairFinder* passing() const final { return &passing_; }
   void Line(std::string_view line) final;
   void PassOver(std::string_view lines) final;
 
@@ -109,7 +105,7 @@ class TextLineStage : public LineStage {
   }
 
  private:
-  std::optional<BytePairFinder> passing_;
+  BytePairFinder passing_;
   long long number_ = 0;
 };
 
@@ -149,8 +145,8 @@ enum class ChainThreads { kOne, kTwo };
 // have been checked (the call is not interactive): the input is read once, each step's
 // lines feed the next, and the last step's lines are the output. Each step keeps its own
 // log, saved as if it had run alone on what the step before wrote; a step whose own guard
-// stops it (see OperationPreamble) is left out of the pass. On an error nothing is kept,
-// no log either. kCompleted when the output was written; kNothingToChange when every step
+// stops it (see OperationPreamble) is left out of the pass, and an output at the path of a
+// step's log stops the whole (with a notice). On an error nothing is kept, no log either. kCompleted when the output was written; kNothingToChange when every step
 // left it out as changing nothing.
 OperationOutcome RunOperationChain(std::span<const OperationStep> steps, const OperationCall& call,
                                    const ProcessingOptions& options, OperationHost& host,
