@@ -32,7 +32,7 @@ LineFeed::LineFeed(LineHandler& handler, std::size_t sizeHint)
     : handler_(handler), passing_(handler.passing()), sizeHint_(sizeHint) {}
 
 void LineFeed::Write(std::string_view bytes) {
-  if (finished_) return;
+  if (finished_ || bytes.empty()) return;
   written_ += bytes.size();
   if (afterCr_ && !bytes.empty()) {
     afterCr_ = false;
@@ -56,7 +56,7 @@ void LineFeed::Write(std::string_view bytes) {
 void LineFeed::WriteLine(std::string_view line) {
   // The common case: a line of its own, handed over as it stands.
   const bool plain = !finished_ && !afterCr_ && partial_.empty() &&
-                     std::memchr(line.data(), '\r', line.size()) == nullptr;
+                     line.find('\r') == std::string_view::npos;
   if (!plain) {
     ByteSink::WriteLine(line);
     return;
