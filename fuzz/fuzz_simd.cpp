@@ -1,10 +1,10 @@
 // The vector twin of every kernel in text/simd/ gives what its plain twin gives, on the
 // fuzzer's bytes placed at every start within a 16-byte block.
 #include <algorithm>
-#include <array>
-#include <cstring>
+#include <string>
 #include <vector>
 
+#include "encoding/utf8.hpp"
 #include "fuzz/fuzz_input.hpp"
 #include "text/simd/byte_scan.hpp"
 #include "text/simd/letter_counts.hpp"
@@ -15,6 +15,25 @@ namespace simd = kestro::simd;
 
 namespace {
 
+// The program's own reading of UTF-8 and its Windows-1251 page.
+void Decode(std::string_view s, std::size_t& from, std::size_t to, char*& write) {
+  while (from < to) {
+    const kestro::DecodedSequence decoded = kestro::DecodeUtf8Sequence(s, from);
+    from += static_cast<std::size_t>(decoded.length);
+    const int byte = kestro::CodePointToWin1251(decoded.codePoint);
+    if (byte >= 0) *write++ = static_cast<char>(byte);
+  }
+}
+
+template <typename Kernel>
+std::string Convert(Kernel kernel, std::string_view s) {
+  std::string out(s.size(), '\0');
+  char* write = out.data();
+  kernel(s, write, Decode);
+  out.resize(static_cast<std::size_t>(write - out.data()));
+  return out;
+}
+
 void CompareKernels(std::string_view s, char first, char second, std::size_t from) {
   Check(simd::fast::FindPair(s, first, second) == simd::plain::FindPair(s, first, second),
         "FindPair twins agree");
@@ -23,19 +42,9 @@ void CompareKernels(std::string_view s, char first, char second, std::size_t fro
   Check(simd::fast::FindCrWithoutLf(s, from) == simd::plain::FindCrWithoutLf(s, from),
         "FindCrWithoutLf twins agree");
   Check(simd::fast::CountLetters(s) == simd::plain::CountLetters(s), "CountLetters twins agree");
-  for (std::size_t at = 0; at + simd::kRussianStretchRead <= s.size(); ++at) {
-    std::array<char, simd::kRussianStretchWrite> fastOut{};
-    std::array<char, simd::kRussianStretchWrite> plainOut{};
-    char* fastWrite = fastOut.data();
-    char* plainWrite = plainOut.data();
-    const std::size_t fastTaken = simd::fast::RussianStretchToWin1251(s.data() + at, fastWrite);
-    const std::size_t plainTaken = simd::plain::RussianStretchToWin1251(s.data() + at, plainWrite);
-    const auto fastCount = static_cast<std::size_t>(fastWrite - fastOut.data());
-    Check(fastTaken == plainTaken &&
-              fastCount == static_cast<std::size_t>(plainWrite - plainOut.data()) &&
-              std::memcmp(fastOut.data(), plainOut.data(), fastCount) == 0,
-          "RussianStretchToWin1251 twins agree");
-  }
+  Check(
+      Convert(simd::fast::RussianUtf8ToWin1251, s) == Convert(simd::plain::RussianUtf8ToWin1251, s),
+      "RussianUtf8ToWin1251 twins agree");
 }
 
 }  // namespace

@@ -278,6 +278,11 @@ int Win1251OfCodePoint(int codePoint) {
                                                     : CodePointToWin1251(codePoint);
 }
 
+// One byte at most for every sequence, as the kernel that calls it needs.
+void DecodeToWin1251(std::string_view s, std::size_t& from, std::size_t to, char*& write) {
+  DecodeSequences(s, from, to, Win1251OfCodePoint, write);
+}
+
 }  // namespace
 
 void Utf8ToByteTextInto(std::string_view s, CodePointMap map, std::string& out) {
@@ -287,20 +292,7 @@ void Utf8ToByteTextInto(std::string_view s, CodePointMap map, std::string& out) 
 void Utf8TextToWin1251Into(std::string_view s, std::string& out) {
   out.resize(s.size());
   char* write = out.data();
-  std::size_t i = 0;
-  // Stretches of plain Russian text go whole, others sequence by sequence. The result so far
-  // is never longer than the text read, and a stretch writes no more than it may read, so
-  // every write stays within `out`.
-  static_assert(simd::kRussianStretchWrite <= simd::kRussianStretchRead);
-  while (i + simd::kRussianStretchRead <= s.size()) {
-    const std::size_t taken = simd::fast::RussianStretchToWin1251(s.data() + i, write);
-    if (taken > 0) {
-      i += taken;
-    } else {
-      DecodeSequences(s, i, i + 16, Win1251OfCodePoint, write);
-    }
-  }
-  DecodeSequences(s, i, s.size(), Win1251OfCodePoint, write);
+  simd::fast::RussianUtf8ToWin1251(s, write, DecodeToWin1251);
   out.resize(static_cast<std::size_t>(write - out.data()));
 }
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <random>
 #include <string>
 #include <string_view>
@@ -39,9 +38,6 @@ std::string RandomText(std::mt19937& random, const std::string& alphabet, std::s
   return text;
 }
 
-// Calls `check` with views of every length up to 80 at every start 0-15 of a 16-byte aligned
-// block, filled from each alphabet; the bytes around a view are random too, so a kernel
-// that reads or counts past its end is seen.
 // Bytes to search for in `text`: the first few of its alphabet and some of its own, so that
 // texts over all 256 bytes have hits too.
 std::string WantedBytes(std::string_view text, const std::string& alphabet) {
@@ -50,6 +46,9 @@ std::string WantedBytes(std::string_view text, const std::string& alphabet) {
   return wanted;
 }
 
+// Calls `check` with views of every length up to 80 at every start 0-15 of a 16-byte aligned
+// block, filled from each alphabet; the bytes around a view are random too, so a kernel
+// that reads or counts past its end is seen.
 template <typename Check>
 void ForEachText(Check check) {
   std::mt19937 random(1251);
@@ -115,8 +114,8 @@ TEST(SimdKernelsTest, CountLettersAgreesWithPlain) {
   // Every byte value at every place of a step, and texts of one class long enough to fill
   // the byte lanes, which are summed every 255 steps.
   for (int b = 0; b < 256; ++b) {
-    std::string text(40, '.');
-    for (std::size_t at = 0; at < text.size(); ++at) {
+    for (std::size_t at = 0; at < 40; ++at) {
+      std::string text(40, '.');
       text[at] = static_cast<char>(b);
       ASSERT_EQ(simd::fast::CountLetters(text), simd::plain::CountLetters(text)) << b << " " << at;
     }
@@ -125,42 +124,64 @@ TEST(SimdKernelsTest, CountLettersAgreesWithPlain) {
   }
 }
 
-// A stretch's outcome: bytes taken, and the bytes written up to where `write` moved.
-struct Stretch {
-  std::size_t taken = 0;
-  std::string written;
-  friend bool operator==(const Stretch&, const Stretch&) = default;
-  friend std::ostream& operator<<(std::ostream& out, const Stretch& s) {
-    return out << s.taken << " " << testing::PrintToString(s.written);
+// The program's lenient UTF-8 reading, with a small code page for the tests: ASCII, А-я,
+// Ё and ё as in Windows-1251, '?' for a byte that starts no sequence, and other characters
+// dropped.
+void TestDecode(std::string_view s, std::size_t& from, std::size_t to, char*& write) {
+  while (from < to) {
+    const auto lead = static_cast<unsigned char>(s[from]);
+    const std::size_t length = lead >= 0xF0 && lead < 0xF8   ? 4
+                               : lead >= 0xE0 && lead < 0xF0 ? 3
+                               : lead >= 0xC0 && lead < 0xE0 ? 2
+                                                             : 1;
+    int codePoint = lead & (0x7F >> length);
+    bool whole = length > 1;
+    for (std::size_t k = 1; k < length && whole; ++k) {
+      const auto b = from + k < s.size() ? static_cast<unsigned char>(s[from + k]) : 0;
+      whole = (b & 0xC0) == 0x80;
+      codePoint = codePoint << 6 | (b & 0x3F);
+    }
+    if (!whole) {
+      *write++ = lead < 0x80 ? static_cast<char>(lead) : '?';
+      from += 1;
+      continue;
+    }
+    if (codePoint >= 0x410 && codePoint <= 0x44F) *write++ = static_cast<char>(codePoint - 0x350);
+    if (codePoint == 0x401) *write++ = '\xA8';
+    if (codePoint == 0x451) *write++ = '\xB8';
+    from += length;
   }
-};
-
-template <typename Kernel>
-Stretch RunStretch(Kernel kernel, const char* p) {
-  std::array<char, simd::kRussianStretchWrite + 8> out{};
-  char* write = out.data();
-  const std::size_t taken = kernel(p, write);
-  return {taken, std::string(out.data(), write)};
 }
 
-void ExpectStretchesAgree(const std::string& bytes) {
-  for (std::size_t at = 0; at + simd::kRussianStretchRead <= bytes.size(); ++at) {
-    // Copied to every start in a 16-byte block.
-    for (std::size_t start = 0; start < 16; ++start) {
-      alignas(16) std::array<char, 64> block{};
-      std::copy_n(bytes.data() + at, simd::kRussianStretchRead, block.data() + start);
-      const char* p = block.data() + start;
-      ASSERT_EQ(RunStretch(simd::fast::RussianStretchToWin1251, p),
-                RunStretch(simd::plain::RussianStretchToWin1251, p))
-          << testing::PrintToString(std::string(p, simd::kRussianStretchRead));
+template <typename Kernel>
+std::string Convert(Kernel kernel, std::string_view s) {
+  std::string out(s.size(), '\0');
+  char* write = out.data();
+  kernel(s, write, TestDecode);
+  out.resize(static_cast<std::size_t>(write - out.data()));
+  return out;
+}
+
+// Both twins on `text` at starts 0, `step`, ... of a 16-byte block. The block ends where
+// the text does, so a sanitizer sees a read past it, or holds a byte after it that would end
+// a letter, so a twin that took that byte in would convert it.
+void ExpectConversionsAgree(const std::string& text, std::size_t step = 1) {
+  for (const bool sentinel : {false, true}) {
+    for (std::size_t start = 0; start < 16; start += step) {
+      std::vector<char> block(start + text.size() + (sentinel ? 1 : 0), '\x90');
+      std::copy(text.begin(), text.end(), block.begin() + static_cast<std::ptrdiff_t>(start));
+      const std::string_view s(block.data() + start, text.size());
+      ASSERT_EQ(Convert(simd::fast::RussianUtf8ToWin1251, s),
+                Convert(simd::plain::RussianUtf8ToWin1251, s))
+          << testing::PrintToString(text) << " at " << start;
     }
   }
 }
 
-TEST(SimdKernelsTest, RussianStretchAgreesWithPlain) {
+TEST(SimdKernelsTest, RussianUtf8AgreesWithPlain) {
   if (!simd::kVectorKernels) GTEST_SKIP() << kPlainOnly;
-  // Pieces of UTF-8 the stretch takes, those at the edges of its ranges that it must not
-  // take, and others.
+  // Pieces of UTF-8 a stretch takes, those at the edges of its ranges that it must leave to
+  // the decoder, and others.
   const std::vector<std::string> pieces = {"a",
                                            " ",
                                            ".",
@@ -175,7 +196,7 @@ TEST(SimdKernelsTest, RussianStretchAgreesWithPlain) {
                                            "\xD0\x8F",
                                            "\xD1\x90",
                                            "\xD0\xC0",
-                                           "\xD1",  // out of range, lead alone
+                                           "\xD1",  // out of range, a lead alone
                                            "\x80",
                                            "\xBF",  // continuations alone
                                            "\xC3\xA9",
@@ -185,61 +206,62 @@ TEST(SimdKernelsTest, RussianStretchAgreesWithPlain) {
   std::mt19937 random(866);
   std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
   std::uniform_int_distribution<int> common(0, 3);
-  for (int round = 0; round < 300; ++round) {
+  std::uniform_int_distribution<std::size_t> length(0, 90);
+  for (int round = 0; round < 2000; ++round) {
     std::string text;
-    while (text.size() < 60) {
+    for (const std::size_t size = length(random); text.size() < size;) {
       // Mostly letters and ASCII, so whole stretches are common and the others near misses.
       const int kind = common(random);
       text += kind == 0   ? std::string("\xD0\xB0")
               : kind == 1 ? std::string("z")
                           : pieces[pick(random)];
     }
-    ExpectStretchesAgree(text);
+    ExpectConversionsAgree(text);
   }
-  // Every byte value at every place of a stretch that is otherwise all letters.
+  // Every byte value at every place of texts that are otherwise all letters, or start with
+  // a space so that the letters straddle the steps; their lengths end them just before, at
+  // and after a step's end, with a letter or half of one.
   std::string letters;
-  for (int k = 0; k < 9; ++k)
+  for (int k = 0; k < 20; ++k)
     letters += "\xD0\xB0";  // а
-  for (std::size_t at = 0; at < simd::kRussianStretchRead; ++at) {
-    for (int b = 0; b < 256; ++b) {
-      std::string text = letters.substr(0, simd::kRussianStretchRead);
-      text[at] = static_cast<char>(b);
-      ExpectStretchesAgree(text);
-      text = "x" + letters.substr(0, simd::kRussianStretchRead - 1);
-      text[at] = static_cast<char>(b);
-      ExpectStretchesAgree(text);
+  for (const std::size_t size : {16u, 17u, 33u, 35u}) {
+    for (const std::string& base : {letters.substr(0, size), " " + letters.substr(0, size - 1)}) {
+      for (std::size_t at = 0; at < base.size(); ++at) {
+        for (int b = 0; b < 256; ++b) {
+          std::string text = base;
+          text[at] = static_cast<char>(b);
+          ExpectConversionsAgree(text, 7);  // the random texts above try every start
+        }
+      }
     }
   }
 }
 
-// The plain twin on its own, for the cases the agreement rests on.
-TEST(SimdKernelsTest, RussianStretchTakesLettersAndAscii) {
-  const std::string a8 = "\xD0\x90\xD0\x91\xD1\x8F\xD1\x80 a\xD0\xB0\xD0\xBF";  // 14 bytes
+// Where a stretch ends decides what it takes; each case puts a letter, a continuation or a
+// character outside А-я at that place.
+TEST(SimdKernelsTest, RussianUtf8ConvertsAcrossStretchEnds) {
+  const std::string a14 = "\xD0\x90\xD0\x91\xD1\x8F\xD1\x80 a\xD0\xB0\xD0\xBF";  // АБяр aап
+  const std::string w8 = "\xC0\xC1\xFF\xF0 a\xE0\xEF";
   struct Case {
-    std::string bytes;  // 17 bytes read
-    Stretch expected;
+    std::string utf8;
+    std::string expected;
   };
   const Case cases[] = {
-      {"abcdefghijklmnopq", {16, "abcdefghijklmnop"}},
-      {a8 + "xy" + "z",
-       {16,
-        "\xC0\xC1\xFF\xF0 a\xE0\xEF"
-        "xy"}},
-      {a8 + "x" + "\xD0\x92",
-       {17,
-        "\xC0\xC1\xFF\xF0 a\xE0\xEF"
-        "x\xC2"}},                    // the 17th ends a letter
-      {a8 + "xy" + "\x80", {0, ""}},  // a continuation after the stretch
-      {a8 + "x\xD1\x91", {0, ""}},    // ё
-      {"\x80" + std::string(16, 'a'), {0, ""}},
-      {std::string(15, 'a') + "\xD0" + "a", {0, ""}},  // a lead without its continuation
+      {"", ""},
+      {std::string(20, 'q'), std::string(20, 'q')},
+      {a14 + "xy" + "z", w8 + "xyz"},
+      {a14 + "x" + "\xD0\x92" + "abc", w8 + "x\xC2" + "abc"},  // the 17th byte ends a letter
+      {a14 + "xy" + "\x80" + "abc", w8 + "xy?abc"},            // a continuation after a stretch
+      {a14 + "x\xD1\x91" + "abc", w8 + "x\xB8" + "abc"},       // ё
+      {a14 + "x\xD0" + "abc", w8 + "x?abc"},                   // a lead cut off
+      {"\x80" + a14 + a14, "?" + w8 + w8},
+      {a14 + a14 + "\xE2\x80\x94" + a14, w8 + w8 + w8},  // a dash the code page lacks
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(c.bytes.size(), simd::kRussianStretchRead);
-    EXPECT_EQ(RunStretch(simd::plain::RussianStretchToWin1251, c.bytes.data()), c.expected)
-        << testing::PrintToString(c.bytes);
-    EXPECT_EQ(RunStretch(simd::fast::RussianStretchToWin1251, c.bytes.data()), c.expected)
-        << testing::PrintToString(c.bytes);
+    EXPECT_EQ(Convert(simd::fast::RussianUtf8ToWin1251, c.utf8), c.expected)
+        << testing::PrintToString(c.utf8);
+    EXPECT_EQ(Convert(simd::plain::RussianUtf8ToWin1251, c.utf8), c.expected)
+        << testing::PrintToString(c.utf8);
   }
 }
 

@@ -1,49 +1,21 @@
 #include "text/simd/russian_utf8.hpp"
 
-#include <array>
-#include <cstdint>
-#include <cstring>
-
 #if KESTRO_SSE2_KERNELS
 #include <emmintrin.h>
+
+#include <array>
+#include <cstdint>
 #endif
 
 namespace kestro::simd {
 
-namespace {
-
-constexpr bool IsContinuation(unsigned char b) {
-  return (b & 0xC0) == 0x80;
-}
-
-}  // namespace
-
 namespace plain {
 
-std::size_t RussianStretchToWin1251(const char* p, char*& write) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(p[i]); };
-  char converted[kRussianStretchWrite];
-  std::size_t count = 0;
+// Without a way to tell a stretch of letters at a glance, checking one costs more than
+// decoding it: every sequence goes through `decode`.
+void RussianUtf8ToWin1251(std::string_view s, char*& write, DecodeRange decode) {
   std::size_t i = 0;
-  while (i < 16) {
-    const unsigned char b = byte(i);
-    if (b < 0x80) {
-      converted[count++] = static_cast<char>(b);
-      i += 1;
-    } else if (b == 0xD0 && byte(i + 1) >= 0x90 && byte(i + 1) <= 0xBF) {
-      converted[count++] = static_cast<char>(byte(i + 1) + 0x30);
-      i += 2;
-    } else if (b == 0xD1 && byte(i + 1) >= 0x80 && byte(i + 1) <= 0x8F) {
-      converted[count++] = static_cast<char>(byte(i + 1) + 0x70);
-      i += 2;
-    } else {
-      return 0;
-    }
-  }
-  if (i == 16 && IsContinuation(byte(16))) return 0;
-  std::memcpy(write, converted, count);
-  write += count;
-  return i;
+  decode(s, i, s.size(), write);
 }
 
 }  // namespace plain
@@ -81,11 +53,11 @@ void WriteKept(const char* placed, unsigned kept, char*& write) {
   write += kKeptPlaces.count[kept];
 }
 
-}  // namespace
-
-// Russian text mixes letters and ASCII too finely for a branch per character; here no
-// branch depends on the text.
-std::size_t RussianStretchToWin1251(const char* p, char*& write) {
+// Converts the 16 bytes at `p` (and the byte after them when the 16th starts a letter) when
+// they hold only ASCII and А-я. Returns how many bytes it took, 0 when the stretch holds
+// anything else. Writes up to 16 bytes at `write` either way. Russian text mixes letters
+// and ASCII too finely for a branch per character; here no branch depends on the text.
+std::size_t StretchToWin1251(const char* p, char*& write) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
   const auto inRange = [](__m128i v, int low, int high) {  // low..high as unsigned bytes
@@ -120,6 +92,23 @@ std::size_t RussianStretchToWin1251(const char* p, char*& write) {
   WriteKept(placed, kept & 0xFFu, write);
   WriteKept(placed + 8, (kept >> 8) & 0xFFu, write);
   return (d0 | d1) >> 15 != 0 ? 17 : 16;
+}
+
+}  // namespace
+
+void RussianUtf8ToWin1251(std::string_view s, char*& write, DecodeRange decode) {
+  // A stretch reads 17 bytes and writes up to 16; the result so far is never longer than
+  // what was read, so every write stays within the room for s.size() bytes.
+  std::size_t i = 0;
+  while (i + 17 <= s.size()) {
+    const std::size_t taken = StretchToWin1251(s.data() + i, write);
+    if (taken > 0) {
+      i += taken;
+    } else {
+      decode(s, i, i + 16, write);
+    }
+  }
+  decode(s, i, s.size(), write);
 }
 
 }  // namespace sse2

@@ -1,32 +1,31 @@
-// UTF-8 Russian text to Windows-1251, a stretch at a time, as a kernel with a plain and a
-// vector twin (see target.hpp). The converters of encoding/utf8.hpp are built on it.
+// UTF-8 Russian text to Windows-1251, as a kernel with a plain and a vector twin (see
+// target.hpp). The converters of encoding/utf8.hpp are built on it.
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "text/simd/target.hpp"
 
 namespace kestro::simd {
 
-// Bytes a stretch reads: 16, and the one after them in case the 16th starts a letter.
-inline constexpr std::size_t kRussianStretchRead = 17;
-// Bytes a stretch may write at `write`, though it moves `write` on by only as many as it
-// converts.
-inline constexpr std::size_t kRussianStretchWrite = 16;
+// The caller's converter, which knows the code page: converts the UTF-8 sequences of `s`
+// that start in [from, to) from `write` on, and moves both on; `from` ends after the last
+// of them, which may reach past `to`.
+using DecodeRange = void (*)(std::string_view s, std::size_t& from, std::size_t to, char*& write);
 
-// Converts the 16 bytes at `p` when they hold only ASCII and the 64 letters А-я, whose
-// Windows-1251 bytes follow from their second UTF-8 byte (D0 90-BF gives it plus 0x30,
-// D1 80-8F plus 0x70); when the 16th byte starts a letter, the 17th ends it. Returns how
-// many bytes it took (16 or 17) and moves `write` past the result; returns 0 and moves
-// nothing when the stretch holds anything else, or a continuation byte follows it that no
-// letter in it claims.
+// Converts all of `s` from `write` on through `decode`, and moves `write` past the result.
+// The vector twin takes stretches of 16 bytes that hold only ASCII and the 64 letters А-я
+// whole, with what their UTF-8 tells (D0 90-BF is the second byte plus 0x30, D1 80-8F plus
+// 0x70); that is what `decode` must give for them. `decode` may write at most a byte for
+// every byte it takes, and there must be room for s.size() bytes at `write`.
 namespace plain {
-[[nodiscard]] std::size_t RussianStretchToWin1251(const char* p, char*& write);
+void RussianUtf8ToWin1251(std::string_view s, char*& write, DecodeRange decode);
 }  // namespace plain
 
 #if KESTRO_SSE2_KERNELS
 namespace sse2 {
-[[nodiscard]] std::size_t RussianStretchToWin1251(const char* p, char*& write);
+void RussianUtf8ToWin1251(std::string_view s, char*& write, DecodeRange decode);
 }  // namespace sse2
 #endif
 
