@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/simd/pair_scan.hpp"
+
 namespace kestro {
 
 void BytePairSet::AddFirst(char first) {
@@ -23,24 +25,22 @@ bool BytePairSet::AnyIn(std::string_view line) const {
   return (found & 1u) != 0;
 }
 
+bool BytePairSet::StartsAPair(char first) const {
+  // The words of one second byte hold the bits of all 256 first bytes.
+  const auto a = static_cast<unsigned char>(first);
+  for (std::size_t word = a / 64; word < bits_.size(); word += 4) {
+    if (((bits_[word] >> (a % 64)) & 1u) != 0) return true;
+  }
+  return false;
+}
+
+BytePairFinder::BytePairFinder(const BytePairSet& pairs)
+    : pairs_(pairs), leads_(simd::LeadsOf(pairs)) {}
+
 std::size_t BytePairFinder::FindIn(std::string_view text) const {
   if (text.empty()) return std::string_view::npos;
   if (pairs_.Contains(BytePairSet::kLineStart, text.front())) return 0;
-  // Stretches of 64 pairs without a branch on the text; the hit is placed within the
-  // stretch that has one.
-  constexpr std::size_t kStretch = 64;
-  const std::size_t pairs = text.size() - 1;
-  for (std::size_t start = 0; start < pairs; start += kStretch) {
-    const std::size_t end = std::min(pairs, start + kStretch);
-    std::uint64_t found = 0;
-    for (std::size_t i = start; i < end; ++i)
-      found |= pairs_.BitAt(text.data() + i);
-    if ((found & 1u) == 0) continue;
-    for (std::size_t i = start; i < end; ++i) {
-      if ((pairs_.BitAt(text.data() + i) & 1u) != 0) return i;
-    }
-  }
-  return std::string_view::npos;
+  return simd::fast::FindPairOf(pairs_, leads_, text, 0);
 }
 
 }  // namespace kestro

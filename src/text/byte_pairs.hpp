@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "text/simd/pair_leads.hpp"
+
 namespace kestro {
 
 // Pairs of neighbouring bytes. A line is looked at as if it stood in a file with CR LF
@@ -37,21 +39,23 @@ class BytePairSet {
   // before it and kLineEnd after it. One pass without a branch on the text.
   [[nodiscard]] bool AnyIn(std::string_view line) const;
 
- private:
-  friend class BytePairFinder;
+  // Whether some pair of the set starts with `first`.
+  [[nodiscard]] bool StartsAPair(char first) const;
 
-  // The second byte high: two bytes loaded as one little-endian word give the index.
-  static unsigned Index(char first, char second) {
-    return (static_cast<unsigned>(static_cast<unsigned char>(second)) << 8) |
-           static_cast<unsigned char>(first);
-  }
-  // The pair bit of the two bytes at `p`, as bit 0.
+  // The pair bit of the two bytes at `p`, as bit 0: the lookup of a search.
   [[nodiscard]] std::uint64_t BitAt(const char* p) const {
     std::uint16_t word;
     std::memcpy(&word, p, sizeof word);
     if constexpr (std::endian::native == std::endian::big)
       word = static_cast<std::uint16_t>((word >> 8) | (word << 8));
     return bits_[word >> 6] >> (word & 63u);
+  }
+
+ private:
+  // The second byte high: two bytes loaded as one little-endian word give the index.
+  static unsigned Index(char first, char second) {
+    return (static_cast<unsigned>(static_cast<unsigned char>(second)) << 8) |
+           static_cast<unsigned char>(first);
   }
   [[nodiscard]] std::uint64_t Bit(char first, char second) const {
     const unsigned index = Index(first, second);
@@ -61,11 +65,12 @@ class BytePairSet {
   std::array<std::uint64_t, 1024> bits_{};
 };
 
-// Finds the pairs of a set in text that starts a line, in stretches of 64 pairs without a
-// branch on the text.
+// Finds the pairs of a set in text that starts a line. When few bytes mark where a pair
+// may start (see simd::PairLeads), it goes 16 bytes a step and looks the set up only there;
+// other sets it searches in stretches of 64 pairs without a branch on the text.
 class BytePairFinder {
  public:
-  explicit BytePairFinder(const BytePairSet& pairs) : pairs_(pairs) {}
+  explicit BytePairFinder(const BytePairSet& pairs);
 
   // The index of the first byte of the first pair of the set in `text` (kLineStart counts
   // as the byte before it, so a hit there is index 0); npos when there is none. The last
@@ -74,6 +79,7 @@ class BytePairFinder {
 
  private:
   BytePairSet pairs_;
+  simd::PairLeads leads_;
 };
 
 }  // namespace kestro

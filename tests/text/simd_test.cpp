@@ -12,6 +12,7 @@
 
 #include "text/simd/byte_scan.hpp"
 #include "text/simd/letter_counts.hpp"
+#include "text/simd/pair_scan.hpp"
 #include "text/simd/russian_utf8.hpp"
 #include "text/simd/target.hpp"
 
@@ -73,6 +74,49 @@ TEST(SimdKernelsTest, FindPairAgreesWithPlain) {
         ASSERT_EQ(simd::fast::FindPair(text, first, second),
                   simd::plain::FindPair(text, first, second))
             << testing::PrintToString(std::string(text)) << " " << int{first} << int{second};
+      }
+    }
+  });
+}
+
+// Sets of pairs as the operations make them: delimiters before other bytes and spaces before
+// stops, a replaced byte anywhere, with the lone CRs of line searches; and one whose pairs
+// start with too many bytes for the vector search.
+std::vector<BytePairSet> PairSets() {
+  BytePairSet delimiters;
+  for (const char d : std::string(",!?:;")) {
+    for (int b = 0; b < 256; ++b) {
+      if (b != ' ' && b != '.' && b != '\r' && b != '\n') delimiters.Add(d, static_cast<char>(b));
+    }
+  }
+  for (const char next : std::string(" .,!?\r\n"))
+    delimiters.Add(' ', next);
+  delimiters.AddLoneCarriageReturns();
+  BytePairSet replaced;
+  replaced.AddFirst('\x96');
+  replaced.AddFirst('\0');
+  replaced.Add(' ', ' ');
+  replaced.Add('a', BytePairSet::kLineEnd);
+  BytePairSet wide;
+  for (int a = 'a'; a <= 'z'; ++a)
+    wide.Add(static_cast<char>(a), 'x');
+  return {delimiters, replaced, wide};
+}
+
+TEST(SimdKernelsTest, FindPairOfASetAgreesWithPlain) {
+  if (!simd::kVectorKernels) GTEST_SKIP() << kPlainOnly;
+  const std::vector<BytePairSet> sets = PairSets();
+  std::vector<simd::PairLeads> leads;
+  for (const BytePairSet& set : sets)
+    leads.push_back(simd::LeadsOf(set));
+  EXPECT_TRUE(leads[0].usable && leads[1].usable);
+  EXPECT_FALSE(leads[2].usable);
+  ForEachText([&](std::string_view text, const std::string&) {
+    for (std::size_t k = 0; k < sets.size(); ++k) {
+      for (const std::size_t from : {std::size_t{0}, std::size_t{3}}) {
+        ASSERT_EQ(simd::fast::FindPairOf(sets[k], leads[k], text, from),
+                  simd::plain::FindPairOf(sets[k], leads[k], text, from))
+            << testing::PrintToString(std::string(text)) << " set " << k;
       }
     }
   });
