@@ -38,14 +38,14 @@ void LineFeed::Write(std::string_view bytes) {
     afterCr_ = false;
     if (bytes.front() == '\n') bytes.remove_prefix(1);
   }
-  if (!partial_.empty()) {
+  if (partial_.size() > 0) {
     const char* cr = FindByte(bytes.data(), bytes.data() + bytes.size(), '\r');
     if (cr == nullptr) {
       Gather(bytes);
       return;
     }
     Gather(bytes.substr(0, static_cast<std::size_t>(cr - bytes.data())));
-    Hand(partial_);
+    Hand(partial_.view());
     partial_.clear();
     bytes.remove_prefix(static_cast<std::size_t>(cr - bytes.data()) + 1);
     if (!AfterLineEnd(bytes)) return;
@@ -55,8 +55,8 @@ void LineFeed::Write(std::string_view bytes) {
 
 void LineFeed::WriteLine(std::string_view line) {
   // The common case: a line of its own, handed over as it stands.
-  const bool plain = !finished_ && !afterCr_ && partial_.empty() &&
-                     line.find('\r') == std::string_view::npos;
+  const bool plain =
+      !finished_ && !afterCr_ && partial_.size() == 0 && line.find('\r') == std::string_view::npos;
   if (!plain) {
     ByteSink::WriteLine(line);
     return;
@@ -68,12 +68,12 @@ void LineFeed::WriteLine(std::string_view line) {
 void LineFeed::Finish() {
   if (finished_) return;
   finished_ = true;
-  if (!partial_.empty()) {
-    Hand(partial_);
+  if (partial_.size() > 0) {
+    Hand(partial_.view());
   } else if (!anyLine_) {
     Hand({});
   }
-  partial_ = std::string();
+  partial_.clear();
 }
 
 bool LineFeed::AfterLineEnd(std::string_view& bytes) {
@@ -116,7 +116,7 @@ void LineFeed::Gather(std::string_view bytes) {
     const std::size_t most = needed + (sizeHint_ - written_);
     partial_.reserve(std::max(needed, std::min(most, kLongLineReserve)));
   }
-  partial_.append(bytes);
+  partial_.append(bytes.data(), bytes.size());
 }
 
 }  // namespace kestro

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/large_memory.hpp"
 #include "text/byte_pairs.hpp"
 
 namespace kestro {
@@ -73,7 +74,7 @@ class LineFeed final : public ByteSink {
   const BytePairFinder* passing_;
   std::size_t sizeHint_;
   std::size_t written_ = 0;  // bytes taken so far, for the size hint
-  std::string partial_;      // the start of a line whose end has not come yet
+  GrowableBytes partial_;    // the start of a line whose end has not come yet
   bool afterCr_ = false;     // the last line ended at a CR, so an LF next belongs to it
   bool finished_ = false;
   bool anyLine_ = false;
