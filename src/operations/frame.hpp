@@ -146,8 +146,9 @@ enum class ChainThreads { kOne, kTwo };
 // lines feed the next, and the last step's lines are the output. Each step keeps its own
 // log, saved as if it had run alone on what the step before wrote; a step whose own guard
 // stops it (see OperationPreamble) is left out of the pass, and an output at the path of a
-// step's log stops the whole (with a notice). On an error nothing is kept, no log either. kCompleted when the output was written; kNothingToChange when every step
-// left it out as changing nothing.
+// step's log stops the whole (with a notice). On an error nothing is kept, no log either.
+// kCompleted when the output was written; kNothingToChange when every step left it out
+// as changing nothing.
 OperationOutcome RunOperationChain(std::span<const OperationStep> steps, const OperationCall& call,
                                    const ProcessingOptions& options, OperationHost& host,
                                    ChainThreads threads = ChainThreads::kTwo);
