@@ -139,6 +139,10 @@ void ApplySetting(ProcessingOptions& options, std::string_view assignment) {
     converted = std::move(*win1251);
   }
   if (!SetOptionValue(options, *key, converted)) {
+    if (const auto* named = std::get_if<NamedField>(&key->field)) {
+      throw UsageError("value of " + std::string(key->name) + " is none of " +
+                       ListNames(named->names(), " or ") + ": " + Quoted(value));
+    }
     throw UsageError("value of " + std::string(key->name) +
                      " is not a decimal integer: " + Quoted(value));
   }
@@ -178,6 +182,16 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     } else if (IsOption(arg, "--set")) {
       line.assignments.push_back(TakeValue(args, i, "--set"));
       ApplySetting(line.options, line.assignments.back());
+    } else if (IsOption(arg, "--encoding")) {
+      const std::string name = TakeValue(args, i, "--encoding");
+      if (!ParseEncodingChoice(name)) {
+        throw UsageError("unknown encoding " + Quoted(name) + " (" +
+                         ListNames(EncodingChoiceNames(), " or ") + ")");
+      }
+      line.assignments.push_back(std::string(kEncodingKey) + "=" + name);
+      ApplySetting(line.options, line.assignments.back());
+    } else if (arg == "--verbose") {
+      line.verbose = true;
     } else if (arg == "--dir") {
       line.directory = true;
     } else if (IsOption(arg, "--mask")) {

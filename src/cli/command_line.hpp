@@ -32,7 +32,8 @@ struct CommandLine {
   std::optional<std::string> mask;          // --mask MASK (delete)
   std::optional<std::string> settingsPath;  // --settings FILE
   bool directory = false;                   // --dir: PATH is a folder with a mask
-  std::vector<std::string> assignments;     // every --set KEY=VALUE, in order
+  bool verbose = false;                     // --verbose: tell the encoding of each input
+  std::vector<std::string> assignments;     // every --set KEY=VALUE (and --encoding), in order
   ProcessingOptions options;                // missing-key defaults, then every --set
   ConversionType conversion = 0;            // what --from and --to name, once checked
 };

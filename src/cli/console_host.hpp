@@ -19,7 +19,9 @@ inline constexpr std::string_view kProgramName = "kestro-cli";
 
 class ConsoleHost final : public OperationHost {
  public:
-  explicit ConsoleHost(std::ostream& messages) : messages_(messages) {}
+  // `verbose`: the encoding of each input is told too.
+  explicit ConsoleHost(std::ostream& messages, bool verbose = false)
+      : messages_(messages), verbose_(verbose) {}
 
   // One line holding exactly the message text.
   void ShowMessage(std::string_view text) override {
@@ -28,11 +30,15 @@ class ConsoleHost final : public OperationHost {
   }
   // "kestro-cli: PATH: REASON", one line.
   void Notice(std::string_view path, std::string_view reason) override {
-    messages_ << kProgramName << ": " << PrintableLine(path) << ": " << PrintableLine(reason)
-              << '\n'
-              << std::flush;
+    Line(path, reason);
     ++noticed_;
   }
+  // "kestro-cli: PATH: read as ENCODING", with --verbose.
+  void TellEncoding(std::string_view path, std::string_view encoding) override {
+    if (verbose_) Line(path, "read as " + std::string(encoding));
+  }
+  // "kestro-cli: PATH: TEXT"; the command went on, so this is no stop.
+  void Warn(std::string_view path, std::string_view text) override { Line(path, text); }
   void SetBusy(bool) override {}
   void Yield(std::uint64_t, std::uint64_t) override {}
   void SetStatusText(std::string_view text) override {
@@ -50,7 +56,13 @@ class ConsoleHost final : public OperationHost {
   [[nodiscard]] int noticed() const { return noticed_; }
 
  private:
+  void Line(std::string_view path, std::string_view text) {
+    messages_ << kProgramName << ": " << PrintableLine(path) << ": " << PrintableLine(text) << '\n'
+              << std::flush;
+  }
+
   std::ostream& messages_;
+  bool verbose_ = false;
   int shown_ = 0;
   int noticed_ = 0;
   std::optional<std::string> status_;

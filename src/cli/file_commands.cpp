@@ -54,7 +54,7 @@ int RunOnOneFile(ShellCommand command, const CommandLine& line, CommandStreams s
       *line.outPath == LogPathFor(input, row.logExtension)) {
     throw UsageError("--out names the log file of " + std::string(row.name) + ": " + *line.outPath);
   }
-  ConsoleHost host(streams.err);
+  ConsoleHost host(streams.err, line.verbose);
   const CommandResult result = row.run({call, line.options, line.conversion}, host);
   if (host.status()) streams.out << *host.status() << '\n';
   return result == CommandResult::kDone ? kExitCompleted : kExitStoppedEarly;
@@ -62,7 +62,7 @@ int RunOnOneFile(ShellCommand command, const CommandLine& line, CommandStreams s
 
 int RunAsWindowCommand(ShellCommand command, const CommandLine& line, CommandStreams streams) {
   ShellState state = StateFor(line);
-  ConsoleHost host(streams.err);
+  ConsoleHost host(streams.err, line.verbose);
   RunShellCommand(command, state, host);
   if (host.status()) streams.out << *host.status() << '\n';
   // A message, or a notice of a stop or of a file passed over, means part of the work

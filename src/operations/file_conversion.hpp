@@ -2,7 +2,9 @@
 // CR LF, and the HTML space fix. Each writes a new file and never changes its input.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "encoding/cyrillic.hpp"
 #include "operations/operation_host.hpp"
@@ -12,13 +14,32 @@ namespace kestro {
 inline constexpr std::string_view kNoUnixFileMessage = "This is No Unix-formatted file!";
 inline constexpr std::string_view kHtmlNotEditedMessage = "HTML-file NOT edited!";
 
-// Converts every line of `input` by `code` (Cyrillic pairs 1-20, 21 Windows-1251 to UTF-8
-// with a byte order mark before the first line, 22 UTF-8 to Windows-1251, anything else a
-// copy) into `output`, each line ending in CR LF. Stops without a word for an empty output
-// path or a missing input, and with "Output File Exist!!!" when the output exists. Any
-// existing input is converted, whatever its name.
+// What a conversion between two code pages (codes 1 to 20) carries over.
+enum class PageConversion {
+  kLettersOnly,    // the 64 letters А..я; every other byte as it is (cyrillic.hpp)
+  kAllCharacters,  // every character both pages have; the others left out (complete_conversion.hpp)
+};
+
+// Converts every line of `input` by `code` (Cyrillic pairs 1-20 as `pages` says, 21
+// Windows-1251 to UTF-8 with a byte order mark before the first line, 22 UTF-8 to
+// Windows-1251, anything else a copy) into `output`, each line ending in CR LF. Stops without
+// a word for an empty output path or a missing input, and with "Output File Exist!!!" when
+// the output exists. Any existing input is converted, whatever its name.
+//
+// Warns `host` of the characters the conversion left out ("3 characters have no form in
+// Windows-1251 and were left out; the first at line 12, column 5 (U+0301)"), and of an input
+// that is plainly in another encoding than the one it is converted from ("looks like UTF-8,
+// not KOI8-R"); the output is the same either way.
 OperationOutcome ConvertFileCodePage(const std::string& input, const std::string& output,
-                                     ConversionType code, OperationHost& host);
+                                     ConversionType code, OperationHost& host,
+                                     PageConversion pages = PageConversion::kLettersOnly);
+
+// The warning for `count` characters left out by a conversion into `target`, the first at
+// `line` and `column` (from 1): "(U+0301)", or "(byte 0x98)" for a byte that is no character
+// (codePoint -1).
+[[nodiscard]] std::string DescribeLosses(std::uint64_t count, std::string_view target,
+                                         std::uint64_t line, std::uint64_t column, int codePoint,
+                                         unsigned char byte = 0);
 
 // Writes each LF-ended line of `input` with CR LF instead. True when the input was in Unix
 // form: it ends with an LF and every CR in it directly follows an LF or such a CR (those CRs

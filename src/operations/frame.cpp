@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "operations/encoded_text.hpp"
 #include "operations/path_guards.hpp"
 #include "operations/thread_handoff.hpp"
 #include "platform/file_system.hpp"
@@ -43,26 +44,18 @@ bool OwnGuardPasses(const OperationTraits& traits, const OperationCall& call,
   return false;
 }
 
-class FileSink final : public ByteSink {
- public:
-  explicit FileSink(TextFileWriter& file) : file_(file) {}
-  void Write(std::string_view bytes) override { file_.WriteRaw(bytes); }
-  void WriteLine(std::string_view line) override { file_.WriteLine(line); }
-
- private:
-  TextFileWriter& file_;
-};
-
 // One step of a run: its log, its context and its stage, writing to `output` (none: the
 // step writes nothing).
 struct RunningStep {
   RunningStep(const OperationStep& step, const OperationCall& call,
-              const ProcessingOptions& options, OperationHost& host, ByteSink* output)
+              const ProcessingOptions& options, OperationHost& host, ByteSink* output,
+              const FileEncoding& encoding)
       : traits(step.traits),
         log(FolderOf(LogPathFor(call.inputPath, traits.logExtension))),
         context(options, host, call.interactive, output, log) {
     // A long log is written beside where it will be saved, so saving only names it.
     if (!traits.savesLog) log.CountOnly();
+    log.WriteIn(encoding);
     stage = step.makeStage(context);
   }
 
@@ -102,6 +95,16 @@ class DeferredHost final : public OperationHost {
       host.Notice(path, reason);
     });
   }
+  void TellEncoding(std::string_view path, std::string_view encoding) override {
+    Keep([path = std::string(path), encoding = std::string(encoding)](OperationHost& host) {
+      host.TellEncoding(path, encoding);
+    });
+  }
+  void Warn(std::string_view path, std::string_view text) override {
+    Keep([path = std::string(path), text = std::string(text)](OperationHost& host) {
+      host.Warn(path, text);
+    });
+  }
 
   void TellTo(OperationHost& host) {
     for (const auto& told : kept_)
@@ -114,15 +117,6 @@ class DeferredHost final : public OperationHost {
 
   std::vector<std::function<void(OperationHost&)>> kept_;
 };
-
-// Feeds the whole input to `feed`, telling the host how far it has come.
-void FeedFile(TextFileReader& input, LineFeed& feed, OperationHost& host) {
-  for (std::string_view chunk = input.ReadChunk(); !chunk.empty(); chunk = input.ReadChunk()) {
-    feed.Write(chunk);
-    host.Yield(input.BytesConsumed(), input.FileSize());
-  }
-  feed.Finish();
-}
 
 BytePairSet WithLoneCarriageReturns(BytePairSet pairs) {
   pairs.AddLoneCarriageReturns();
@@ -204,21 +198,21 @@ OperationOutcome RunOperation(const OperationStep& step, const OperationCall& ca
   host.SetCurrentExtension(extension);
   BusyScope busy(host);
 
-  TextFileReader input(call.inputPath);
+  DecodedInput input(call.inputPath, options.Encoding);
   // Named only when complete, and never over a file that appeared since the guards looked;
   // until then, and when it is not kept, it lies in the folder without a name.
   std::optional<TextFileWriter> output;
-  std::optional<FileSink> sink;
+  std::optional<EncodedFileSink> sink;
   if (traits.writesOutput) {
     output.emplace(call.outputPath, TextFileWriter::Mode::kCreateNew);
-    sink.emplace(*output);
+    sink.emplace(*output, input.encoding(), input.standIns());
   }
-  RunningStep running(step, call, options, host, sink ? &*sink : nullptr);
+  RunningStep running(step, call, options, host, sink ? &*sink : nullptr, input.encoding());
   const bool supported = HasSupportedExtension(call.inputPath);
   bool changedNothing = false;
   if (supported) {
     LineFeed feed(*running.stage, input.FileSize());
-    FeedFile(input, feed, host);
+    input.FeedTo(feed, host);
     running.stage->Finish();
     changedNothing = output && running.ChangedNothing();
     if (output && !changedNothing) output->Close();
@@ -229,6 +223,10 @@ OperationOutcome RunOperation(const OperationStep& step, const OperationCall& ca
   }
   output.reset();  // dropped unless named above
   input.Close();
+  if (supported) {
+    input.Report(call.inputPath, host);
+    if (sink) sink->Report(call.inputPath, host);
+  }
 
   FinishLog(traits, call, running.log, host);
   if (!supported) return OperationOutcome::kRejectedExtension;
@@ -254,9 +252,9 @@ OperationOutcome RunOperationChain(std::span<const OperationStep> steps, const O
   host.SetCurrentExtension(ExtractExt(call.inputPath));
   BusyScope busy(host);
 
-  TextFileReader input(call.inputPath);
+  DecodedInput input(call.inputPath, options.Encoding);
   TextFileWriter output(call.outputPath, TextFileWriter::Mode::kCreateNew);
-  FileSink sink(output);
+  EncodedFileSink sink(output, input.encoding(), input.standIns());
   const std::size_t count = chosen.size();
   // The steps from `split` on run on a thread of their own; what they tell the host is
   // told once they are done.
@@ -279,11 +277,12 @@ OperationOutcome RunOperationChain(std::span<const OperationStep> steps, const O
       next = &*handoff;
     }
     OperationHost& stepHost = k >= split ? deferred : host;
-    running[k] = std::make_unique<RunningStep>(*chosen[k], call, options, stepHost, next);
+    running[k] =
+        std::make_unique<RunningStep>(*chosen[k], call, options, stepHost, next, input.encoding());
     feeds[k] = std::make_unique<LineFeed>(*running[k]->stage, k == 0 ? input.FileSize() : 0);
     next = feeds[k].get();
   }
-  FeedFile(input, *feeds.front(), host);
+  input.FeedTo(*feeds.front(), host);
   running.front()->stage->Finish();
   finishSteps(1, split);
   if (handoff) handoff->Close();  // the other thread's error, if it had one, comes here
@@ -293,6 +292,8 @@ OperationOutcome RunOperationChain(std::span<const OperationStep> steps, const O
     changedNothing = changedNothing && step->ChangedNothing();
   if (!changedNothing) output.Close();
   input.Close();
+  input.Report(call.inputPath, host);
+  sink.Report(call.inputPath, host);
 
   for (const auto& step : running)
     FinishLog(step->traits, call, step->log, host);

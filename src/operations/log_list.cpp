@@ -21,7 +21,7 @@ void LogList::Append(std::string_view text) {
   if (countOnly_) return;
   if (text.size() > memoryLimit_) {
     Spill();
-    spill_->Write(text);
+    spill_->Write(Encoded(text));
     return;
   }
   pending_.append(text);
@@ -40,20 +40,31 @@ void LogList::EndEntry() {
 
 void LogList::Spill() {
   if (!spill_) spill_ = std::make_unique<PendingFile>(spillFolder_, kSpillName);
-  spill_->Write(pending_);
+  spill_->Write(Encoded(pending_));
   pending_.clear();
+}
+
+void LogList::WriteIn(const FileEncoding& encoding) {
+  if (!IsPlainWin1251(encoding)) encoder_.emplace(encoding, nullptr);
+}
+
+std::string_view LogList::Encoded(std::string_view text) {
+  if (!encoder_) return text;
+  encoded_.clear();
+  encoder_->Encode(text, encoded_);
+  return encoded_;
 }
 
 void LogList::SaveTo(const std::string& path) {
   if (spill_) {
     // Dropped whatever happens: a failed save leaves no spilled file behind.
     const std::unique_ptr<PendingFile> spill = std::move(spill_);
-    spill->NameAs(path, Naming::kReplace, pending_);
+    spill->NameAs(path, Naming::kReplace, Encoded(pending_));
     pending_.clear();
     return;
   }
   TextFileWriter writer(path, TextFileWriter::Mode::kReplace);
-  writer.WriteRaw(pending_);
+  writer.WriteRaw(Encoded(pending_));
   writer.Close();
 }
 

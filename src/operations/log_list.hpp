@@ -3,9 +3,11 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "encoding/transcoding.hpp"
 #include "platform/pending_file.hpp"
 
 namespace kestro {
@@ -38,6 +40,9 @@ class LogList {
   void Append(std::string_view text);
   void Append(long long number);
   void EndEntry();
+  // The log is saved in `encoding` (its entries are Windows-1251 text; a stand-in for a
+  // character that page lacks is saved as the replacement character). Before any entry.
+  void WriteIn(const FileEncoding& encoding);
   // From now on entries are only counted: for a log that will not be saved.
   void CountOnly() noexcept { countOnly_ = true; }
   [[nodiscard]] std::size_t size() const noexcept { return count_; }
@@ -50,11 +55,15 @@ class LogList {
 
  private:
   void Spill();
+  // `text` in the log's encoding.
+  std::string_view Encoded(std::string_view text);
 
   std::string spillFolder_;
   std::size_t memoryLimit_;
   std::string pending_;  // entries not yet spilled, each followed by CR LF
   std::unique_ptr<PendingFile> spill_;
+  std::optional<Win1251Encoder> encoder_;  // none: saved as it is
+  std::string encoded_;
   std::size_t count_ = 0;
   bool countOnly_ = false;
 };

@@ -27,6 +27,12 @@ class OperationHost {
   // that stop without a word, the stops of runs that are not interactive, and the files a
   // folder run leaves alone. The window shows nothing for it; the command line prints it.
   virtual void Notice(std::string_view /*path*/, std::string_view /*reason*/) {}
+  // The encoding `path` was read in, and its output and log written in: "UTF-8 with BOM".
+  virtual void TellEncoding(std::string_view /*path*/, std::string_view /*encoding*/) {}
+  // What the user should know of a command that did its work all the same: bytes that were
+  // no text, characters that had no form in the output. The window shows it in its status
+  // bar; the command line prints it.
+  virtual void Warn(std::string_view /*path*/, std::string_view /*text*/) {}
 };
 
 class SilentHost final : public OperationHost {

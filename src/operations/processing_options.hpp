@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "encoding/text_encoding.hpp"
 #include "text/delimiters.hpp"
 #include "text/line_breaking.hpp"
 
@@ -54,6 +55,11 @@ struct ProcessingOptions {
   bool SaveLastOpenFileString = false;
   bool CheckFirslLastNumberInSubLine = false;  // kept, read by no operation
   int DeltaNumCorrection = 0;                  // kept, read by no operation
+  // The encoding of the inputs: told from each file, or the one chosen.
+  EncodingChoice Encoding = EncodingChoice::kAuto;
+  // The window's conversions between code pages carry every character both pages have,
+  // not only the 64 letters.
+  bool ConvertAllCharacters = false;
 
   // Measures nothing (0) until a front end supplies the real measure.
   TextWidthMeasure MeasureTextWidth = [](std::string_view) { return 0; };

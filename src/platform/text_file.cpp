@@ -71,24 +71,46 @@ void TextFileReader::Close() noexcept {
   begin_ = end_ = 0;
 }
 
-bool TextFileReader::Refill() {
-  if (finished_) return false;
-  begin_ = end_ = 0;
+std::size_t TextFileReader::ReadMore(std::size_t limit) {
   ssize_t count = 0;
   do {
-    count = ::read(fd_, buffer_.data(), buffer_.size());
+    count = ::read(fd_, buffer_.data() + end_, limit - end_);
   } while (count < 0 && errno == EINTR);
   if (count < 0) ThrowFileError(path_, errno);
-  end_ = static_cast<std::size_t>(count);
-  if (const void* stop = std::memchr(buffer_.data(), kEndOfInput, end_)) {
+  end_ += static_cast<std::size_t>(count);
+  if (count == 0) finished_ = true;
+  return static_cast<std::size_t>(count);
+}
+
+void TextFileReader::StopAtSubstitute() {
+  if (!stopAtSubstitute_) return;
+  if (const void* stop = std::memchr(buffer_.data() + begin_, kEndOfInput, end_ - begin_)) {
     end_ = static_cast<std::size_t>(static_cast<const char*>(stop) - buffer_.data());
     finished_ = true;
   }
-  if (count == 0) finished_ = true;
+}
+
+bool TextFileReader::Refill() {
+  if (finished_) return false;
+  begin_ = end_ = 0;
+  ReadMore(buffer_.size());
+  StopAtSubstitute();
   return true;
 }
 
+std::string_view TextFileReader::PeekHead(std::size_t size) {
+  const std::size_t limit = std::min(size, buffer_.size());
+  while (!finished_ && end_ < limit && ReadMore(limit) > 0) {
+  }
+  peeked_ = true;
+  return {buffer_.data(), end_};
+}
+
 std::string_view TextFileReader::ReadChunk() {
+  if (peeked_) {
+    peeked_ = false;
+    StopAtSubstitute();
+  }
   while (begin_ >= end_) {
     if (!Refill()) return {};
   }

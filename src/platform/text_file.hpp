@@ -1,8 +1,8 @@
 // Text files read and written in stretches through a fixed buffer.
 //
-// Reading: the input ends at its physical end or at its first 0x1A. Writing: lines are
-// followed by CR LF, and the file appears only when written whole. (The lines of an input
-// are the work of LineFeed.)
+// Reading: the input ends at its physical end or at its first 0x1A (unless told otherwise).
+// Writing: lines are followed by CR LF, and the file appears only when written whole. (The lines of
+// an input are the work of LineFeed.)
 #pragma once
 
 #include <cstdint>
@@ -47,6 +47,12 @@ class TextFileReader {
   // next read.
   [[nodiscard]] std::string_view ReadChunk();
 
+  // The first bytes of the input, up to `size` (at most a stretch's worth), read without
+  // taking them: the first ReadChunk() starts at the start again. Before any ReadChunk().
+  [[nodiscard]] std::string_view PeekHead(std::size_t size);
+  // A 0x1A ends nothing from now on: for encodings whose characters may hold that byte.
+  void KeepSubstitutes() noexcept { stopAtSubstitute_ = false; }
+
   // How far reading has come, for progress displays.
   [[nodiscard]] std::uint64_t BytesConsumed() const noexcept { return consumed_; }
   [[nodiscard]] std::uint64_t FileSize() const noexcept { return fileSize_; }
@@ -56,6 +62,10 @@ class TextFileReader {
  private:
   // Reads the next block of the file into the buffer; false at the end of input.
   bool Refill();
+  // Reads into the buffer from end_ on, at most up to `limit`; 0 at the physical end.
+  std::size_t ReadMore(std::size_t limit);
+  // Ends the input at a 0x1A among the bytes not yet taken.
+  void StopAtSubstitute();
 
   std::string path_;
   int fd_ = -1;
@@ -63,6 +73,8 @@ class TextFileReader {
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool finished_ = false;  // the physical end or a 0x1A has been met
+  bool peeked_ = false;    // the buffer holds the head, not yet searched for a 0x1A
+  bool stopAtSubstitute_ = true;
   std::uint64_t consumed_ = 0;
   std::uint64_t fileSize_ = 0;
 };

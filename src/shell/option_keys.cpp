@@ -18,6 +18,15 @@ constexpr ModeField Mode() {
   return {[](const O& options) { return static_cast<int>(options.*field); },
           [](O& options, int number) { options.*field = static_cast<Enum>(number); }};
 }
+constexpr NamedField kEncodingField = {
+    [](const O& options) { return EncodingChoiceName(options.Encoding); },
+    [](O& options, std::string_view name) {
+      const std::optional<EncodingChoice> choice = ParseEncodingChoice(name);
+      if (choice) options.Encoding = *choice;
+      return choice.has_value();
+    },
+    EncodingChoiceNames};
+
 constexpr std::string_view kSettings = "Settings";
 constexpr std::string_view kParameters = "Parameters";
 
@@ -38,6 +47,8 @@ const OptionKey kOptionKeys[] = {
     {kSettings, "SubLineLength", &O::sedSubLineLength, IntRange{1, 100}},
     {kSettings, "SubtitleFullLength", &O::SubtitleFullLength, IntRange{0, 1000}},
     {kSettings, "BreakMode", Mode<&O::BreakMode>(), {}},
+    {kSettings, kEncodingKey, kEncodingField, {}},
+    {kSettings, "ConvertAllCharacters", &O::ConvertAllCharacters, {}},
     {kParameters, "SaveLastOpenFileString", &O::SaveLastOpenFileString, {}},
     {kParameters, "WideLetters", &O::WideLetters, {}},
     {kParameters, "WriteLogOnSetLength", &O::WriteLogOnSetLength, {}},
@@ -91,6 +102,7 @@ bool SetOptionValue(ProcessingOptions& options, const OptionKey& key, std::strin
     options.** text = std::string(value);
     return true;
   }
+  if (const auto* named = std::get_if<NamedField>(&key.field)) return named->set(options, value);
   const std::optional<int> number = ParseDecimal(value);
   if (!number) return false;
   if (const auto* flag = std::get_if<bool ProcessingOptions::*>(&key.field)) {

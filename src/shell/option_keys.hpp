@@ -23,11 +23,21 @@ struct ModeField {
   void (*set)(ProcessingOptions& options, int number);
 };
 
+// A field that holds one of a few named choices, which the settings keep by name.
+struct NamedField {
+  std::string_view (*name)(const ProcessingOptions& options);
+  bool (*set)(ProcessingOptions& options, std::string_view name);  // false for an unknown name
+  std::span<const std::string_view> (*names)();                    // every name, for messages
+};
+
+// The key of the encoding of the inputs.
+inline constexpr std::string_view kEncodingKey = "Encoding";
+
 struct OptionKey {
   std::string_view section;  // "Settings" or "Parameters"
   std::string_view name;     // "SubLineLength"
   std::variant<bool ProcessingOptions::*, int ProcessingOptions::*,
-               std::string ProcessingOptions::*, ModeField>
+               std::string ProcessingOptions::*, ModeField, NamedField>
       field;
   std::optional<IntRange> spinRange;  // set for the values shown in spin edits
 };
@@ -44,7 +54,8 @@ struct OptionKey {
 
 // Sets the field of `key` from `value`: booleans and integers from a decimal integer (any
 // integer but 0 is true; spin-edit values brought into range), texts as they stand
-// (Windows-1251 bytes). False, with `options` unchanged, when the value is malformed.
+// (Windows-1251 bytes), choices by their names. False, with `options` unchanged, when the
+// value is malformed.
 bool SetOptionValue(ProcessingOptions& options, const OptionKey& key, std::string_view value);
 
 // The number that the field of a key for an integer or a mode holds.

@@ -29,6 +29,11 @@ void ReadOption(const IniFile& file, const OptionKey& key, const ProcessingOptio
     options.** flag = file.ReadBool(key.section, key.name, missing.**flag);
   } else if (const auto* text = std::get_if<std::string ProcessingOptions::*>(&key.field)) {
     options.** text = file.ReadString(key.section, key.name, missing.**text);
+  } else if (const auto* named = std::get_if<NamedField>(&key.field)) {
+    // An unknown name leaves the choice of a missing key.
+    if (!named->set(options, file.ReadString(key.section, key.name, named->name(missing)))) {
+      named->set(options, named->name(missing));
+    }
   } else {
     SetNumberValue(options, key,
                    file.ReadInteger(key.section, key.name, NumberValue(missing, key)));
@@ -40,6 +45,8 @@ void WriteOption(IniFile& file, const OptionKey& key, const ProcessingOptions& o
     file.WriteBool(key.section, key.name, options.**flag);
   } else if (const auto* text = std::get_if<std::string ProcessingOptions::*>(&key.field)) {
     file.WriteString(key.section, key.name, options.**text);
+  } else if (const auto* named = std::get_if<NamedField>(&key.field)) {
+    file.WriteString(key.section, key.name, named->name(options));
   } else {
     file.WriteInteger(key.section, key.name, NumberValue(options, key));
   }

@@ -50,7 +50,7 @@ TEST(OptionKeysTest, EveryKeyIsUniqueAndFound) {
     EXPECT_EQ(FindOptionKey(key.name), &key);
     EXPECT_TRUE(key.section == "Settings" || key.section == "Parameters") << key.name;
   }
-  EXPECT_EQ(names.size(), 31u);
+  EXPECT_EQ(names.size(), 33u);
   EXPECT_EQ(FindOptionKey("sublinelength"), FindOptionKey("SubLineLength"));
   EXPECT_EQ(FindOptionKey("LastDir"), nullptr);  // kept by the window, not an option
   EXPECT_EQ(FindOptionKey("Top"), nullptr);
@@ -81,6 +81,10 @@ TEST(OptionKeysTest, SetsEachKindOfField) {
   EXPECT_EQ(options.edDelimiters, ",!?");
   EXPECT_TRUE(SetOptionValue(options, *FindOptionKey("Delimiters"), ""));
   EXPECT_EQ(options.edDelimiters, "");
+  EXPECT_TRUE(SetOptionValue(options, *FindOptionKey("encoding"), "KOI8-R"));
+  EXPECT_EQ(options.Encoding, EncodingChoice::kKoi8R);
+  EXPECT_FALSE(SetOptionValue(options, *FindOptionKey("Encoding"), "latin1"));
+  EXPECT_EQ(options.Encoding, EncodingChoice::kKoi8R);
 }
 
 TEST(OptionKeysTest, ModesAreSetByTheirNumbers) {

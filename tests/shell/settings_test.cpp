@@ -93,7 +93,8 @@ TEST_F(SettingsTest, FirstSaveWritesTheStampAndEveryKeyInOrder) {
       "DelimitersFix=,!?)]\r\nExcludeFix=<,!?)]\r\nUseExclude=0\r\nLineCutEqual=0\r\n"
       "LineAnalySym=0\r\nLineReCut=0\r\nFromTextEnd=0\r\nTAGtest=0\r\nFirstNumber=0\r\n"
       "DeltaSym=0\r\nSubLineCount=1\r\nSubLineLength=56\r\nSubtitleFullLength=0\r\n"
-      "BreakMode=0\r\nLastDir=/subs\r\n[Window]\r\nTop=100\r\nLeft=200\r\n";
+      "BreakMode=0\r\nEncoding=auto\r\nConvertAllCharacters=0\r\nLastDir=/"
+      "subs\r\n[Window]\r\nTop=100\r\nLeft=200\r\n";
   EXPECT_EQ(text.substr(text.find(')')), expected);
   EXPECT_EQ(text.find("\nLastOpenFileString="), std::string::npos);
 }
@@ -145,6 +146,26 @@ TEST_F(SettingsTest, ModesLoadAndSaveAsTheirNumbers) {
     EXPECT_NE(text.find(std::string("\r\nBreakMode=") + c.breakMode + "\r\n"), std::string::npos);
     EXPECT_NE(text.find(std::string("\r\nFixDelimitersMode=") + c.fixMode + "\r\n"),
               std::string::npos);
+  }
+}
+
+TEST_F(SettingsTest, EncodingLoadsAndSavesByNameAndAnUnknownNameIsAuto) {
+  const struct {
+    const char* stored;
+    EncodingChoice loaded;
+    const char* saved;
+  } cases[] = {{"utf8", EncodingChoice::kUtf8, "utf8"},
+               {"KOI8-R", EncodingChoice::kKoi8R, "koi8-r"},
+               {"latin1", EncodingChoice::kAuto, "auto"}};
+  for (const auto& c : cases) {
+    WriteFile(path, std::string("[Settings]\r\nEncoding=") + c.stored + "\r\n");
+    ShellState loaded;
+    LoadSettings(loaded, path, screen);
+    EXPECT_EQ(loaded.options.Encoding, c.loaded) << c.stored;
+    ASSERT_TRUE(SaveSettings(loaded, path, {0, 0}));
+    EXPECT_NE(ReadFile(path).find(std::string("\r\nEncoding=") + c.saved + "\r\n"),
+              std::string::npos)
+        << c.stored;
   }
 }
 

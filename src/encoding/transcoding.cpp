@@ -1,0 +1,421 @@
+#include "encoding/transcoding.hpp"
+
+#include <cstring>
+
+#include "encoding/code_pages.hpp"
+
+namespace kestro {
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+constexpr int kSubstitute = 0x1A;  // ends the text
+constexpr int kReplacementCharacter = 0xFFFD;
+
+constexpr CyrillicCodePage kWin1251Page = CyrillicCodePage::kWin1251;
+
+// The Windows-1251 byte of each code point below U+0800 (all two-byte UTF-8), -1 where
+// the page lacks it; the few above are looked up.
+constexpr int kDirectLimit = 0x800;
+constexpr std::array<short, kDirectLimit> MakeWin1251Below() {
+  std::array<short, kDirectLimit> table{};
+  for (short& entry : table)
+    entry = -1;
+  for (int b = 0; b < 256; ++b) {
+    const int codePoint = CodePageToCodePoint(kWin1251Page, static_cast<unsigned char>(b));
+    if (codePoint >= 0 && codePoint < kDirectLimit) table[codePoint] = static_cast<short>(b);
+  }
+  return table;
+}
+constexpr std::array<short, kDirectLimit> kWin1251Below = MakeWin1251Below();
+
+int Win1251Of(int codePoint) {
+  return codePoint < kDirectLimit ? kWin1251Below[codePoint]
+                                  : CodePointToCodePage(kWin1251Page, codePoint);
+}
+
+std::string_view MarkOf(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::kUtf8:
+      return kUtf8Mark;
+    case TextEncoding::kUtf16Le:
+      return kUtf16LeMark;
+    case TextEncoding::kUtf16Be:
+      return kUtf16BeMark;
+    default:
+      return {};
+  }
+}
+
+bool IsUtf16(TextEncoding encoding) {
+  return encoding == TextEncoding::kUtf16Le || encoding == TextEncoding::kUtf16Be;
+}
+
+// A UTF-8 sequence at the start of a stretch: its code point and length; length 0 when
+// the bytes there start no character, -1 when the stretch ends inside a sequence that may
+// yet be whole.
+struct Utf8Sequence {
+  int codePoint = 0;
+  int length = 0;
+};
+
+Utf8Sequence ReadUtf8(const unsigned char* s, std::size_t available) {
+  const unsigned char lead = s[0];
+  int length = 0;
+  int codePoint = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    codePoint = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    codePoint = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    codePoint = lead & 0x07;
+  } else {
+    return {};
+  }
+  for (int k = 1; k < length; ++k) {
+    if (static_cast<std::size_t>(k) >= available) return {0, -1};
+    const unsigned char next = s[k];
+    // The second byte's range also keeps out overlong forms, surrogates and code points
+    // past U+10FFFF.
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (k == 1) {
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    }
+    if (next < low || next > high) return {};
+    codePoint = (codePoint << 6) | (next & 0x3F);
+  }
+  return {codePoint, length};
+}
+
+void EncodeUtf8Into(int codePoint, char* bytes, unsigned char& length) {
+  if (codePoint < 0x80) {
+    bytes[0] = static_cast<char>(codePoint);
+    length = 1;
+  } else if (codePoint < 0x800) {
+    bytes[0] = static_cast<char>(0xC0 | (codePoint >> 6));
+    bytes[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    length = 2;
+  } else {
+    bytes[0] = static_cast<char>(0xE0 | (codePoint >> 12));
+    bytes[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    bytes[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    length = 3;
+  }
+}
+
+// The plain form of a typographic character for a page that lacks it; "" when it has none.
+std::string_view PlainFormOf(int codePoint) {
+  switch (codePoint) {
+    case 0x00AB:  // « »
+    case 0x00BB:
+    case 0x201C:  // “ ” „
+    case 0x201D:
+    case 0x201E:
+      return "\"";
+    case 0x2018:  // ‘ ’ ‚
+    case 0x2019:
+    case 0x201A:
+      return "'";
+    case 0x2013:  // – —
+    case 0x2014:
+      return "-";
+    case 0x2026:
+      return "...";
+    case 0x00A0:
+      return " ";
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+void StandIns::Keep(std::string& batch, std::string_view bytes) {
+  batch.push_back(static_cast<char>(bytes.size()));
+  batch.append(bytes);
+}
+
+void StandIns::Add(std::string& batch) {
+  if (batch.empty()) return;
+  const std::lock_guard lock(mutex_);
+  queued_.append(batch);
+  batch.clear();
+}
+
+void StandIns::TakeAll(std::string& taken) {
+  const std::lock_guard lock(mutex_);
+  taken.append(queued_);
+  queued_.clear();
+}
+
+Win1251Decoder::Win1251Decoder(FileEncoding from, StandIns& standIns)
+    : from_(from), standIns_(standIns) {
+  if (const auto page = CodePageOf(from.encoding)) {
+    for (int b = 0; b < 256; ++b) {
+      const int codePoint = CodePageToCodePoint(*page, static_cast<unsigned char>(b));
+      pageToWin1251_[b] = static_cast<short>(codePoint < 0 ? -1 : Win1251Of(codePoint));
+    }
+  }
+}
+
+void Win1251Decoder::Decode(std::string_view bytes, std::string& out) {
+  if (ended_ || bytes.empty()) return;
+  if (atStart_ && from_.byteOrderMark) {
+    // The mark goes, also when the stretches cut it.
+    const std::string_view mark = MarkOf(from_.encoding);
+    if (waiting_.size() + bytes.size() < mark.size()) {
+      waiting_.append(bytes);
+      return;
+    }
+    atStart_ = false;
+    joined_.assign(waiting_);
+    joined_.append(bytes);
+    waiting_.clear();
+    std::string_view text = joined_;
+    if (text.starts_with(mark)) {
+      text.remove_prefix(mark.size());
+      offset_ += mark.size();
+    }
+    DecodeStretch(text, false, out);
+    return;
+  }
+  atStart_ = false;
+  if (waiting_.empty()) {
+    DecodeStretch(bytes, false, out);
+    return;
+  }
+  // A character cut by the last stretch: decoded from a copy that joins the two.
+  joined_.assign(waiting_);
+  joined_.append(bytes);
+  offset_ -= waiting_.size();
+  waiting_.clear();
+  DecodeStretch(joined_, false, out);
+}
+
+void Win1251Decoder::Finish(std::string& out) {
+  if (ended_ || waiting_.empty()) return;
+  joined_.swap(waiting_);
+  waiting_.clear();
+  offset_ -= joined_.size();
+  DecodeStretch(joined_, true, out);
+}
+
+void Win1251Decoder::DecodeStretch(std::string_view s, bool last, std::string& out) {
+  // Every character takes at least one byte and gives one.
+  const std::size_t start = out.size();
+  out.resize(start + s.size());
+  char* write = out.data() + start;
+  std::size_t taken = 0;
+  if (from_.encoding == TextEncoding::kUtf8) {
+    taken = DecodeUtf8(s, last, write);
+  } else if (IsUtf16(from_.encoding)) {
+    taken = DecodeUtf16(s, last, write);
+  } else {
+    taken = DecodePage(s, write);
+  }
+  out.resize(static_cast<std::size_t>(write - out.data()));
+  if (!ended_) waiting_.assign(s.substr(taken));
+  offset_ += s.size();
+  standIns_.Add(batch_);
+}
+
+void Win1251Decoder::Fault(std::size_t offsetInStretch, std::string_view bytes, char*& write) {
+  if (faults_.count == 0) faults_.firstOffset = offset_ + offsetInStretch;
+  faults_.count += bytes.size();
+  StandIns::Keep(batch_, bytes);
+  *write++ = kStandInByte;
+}
+
+std::size_t Win1251Decoder::DecodeUtf8(std::string_view s, bool last, char*& write) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(s.data());
+  const std::size_t size = s.size();
+  std::size_t i = 0;
+  while (i < size) {
+    const unsigned char lead = bytes[i];
+    if (lead < 0x80) {
+      *write++ = static_cast<char>(lead);
+      ++i;
+      continue;
+    }
+    // The Cyrillic letters, D0 80 - D1 BF, first.
+    if ((lead == 0xD0 || lead == 0xD1) && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
+      const int codePoint = ((lead & 0x1F) << 6) | (bytes[i + 1] & 0x3F);
+      const short mapped = kWin1251Below[codePoint];
+      if (mapped >= 0) {
+        *write++ = static_cast<char>(mapped);
+      } else {
+        StandIns::Keep(batch_, s.substr(i, 2));
+        *write++ = kStandInByte;
+      }
+      i += 2;
+      continue;
+    }
+    const Utf8Sequence sequence = ReadUtf8(bytes + i, size - i);
+    if (sequence.length < 0 && !last) return i;  // waits for the next stretch
+    if (sequence.length <= 0) {
+      Fault(i, s.substr(i, 1), write);
+      ++i;
+      continue;
+    }
+    const auto length = static_cast<std::size_t>(sequence.length);
+    const int mapped = Win1251Of(sequence.codePoint);
+    if (mapped >= 0) {
+      *write++ = static_cast<char>(mapped);
+    } else {
+      StandIns::Keep(batch_, s.substr(i, length));
+      *write++ = kStandInByte;
+    }
+    i += length;
+  }
+  return i;
+}
+
+std::size_t Win1251Decoder::DecodeUtf16(std::string_view s, bool last, char*& write) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(s.data());
+  const bool little = from_.encoding == TextEncoding::kUtf16Le;
+  const auto unitAt = [&](std::size_t i) {
+    return little ? bytes[i] | bytes[i + 1] << 8 : bytes[i] << 8 | bytes[i + 1];
+  };
+  const std::size_t size = s.size();
+  std::size_t i = 0;
+  while (i + 1 < size) {
+    const int unit = unitAt(i);
+    if (unit == kSubstitute) {
+      ended_ = true;
+      return size;
+    }
+    std::size_t length = 2;
+    int codePoint = unit;
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      if (i + 3 >= size && !last) return i;
+      const int low = i + 3 < size ? unitAt(i + 2) : 0;
+      if (low < 0xDC00 || low > 0xDFFF) {
+        Fault(i, s.substr(i, 2), write);
+        i += 2;
+        continue;
+      }
+      codePoint = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+      length = 4;
+    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      Fault(i, s.substr(i, 2), write);
+      i += 2;
+      continue;
+    }
+    const int mapped = Win1251Of(codePoint);
+    if (mapped >= 0) {
+      *write++ = static_cast<char>(mapped);
+    } else {
+      StandIns::Keep(batch_, s.substr(i, length));
+      *write++ = kStandInByte;
+    }
+    i += length;
+  }
+  if (i < size && last) {
+    Fault(i, s.substr(i), write);  // an odd byte at the end
+    return size;
+  }
+  return i;
+}
+
+std::size_t Win1251Decoder::DecodePage(std::string_view s, char*& write) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const short mapped = pageToWin1251_[static_cast<unsigned char>(s[i])];
+    if (mapped >= 0) {
+      *write++ = static_cast<char>(mapped);
+    } else {
+      StandIns::Keep(batch_, s.substr(i, 1));
+      *write++ = kStandInByte;
+    }
+  }
+  return s.size();
+}
+
+Win1251Encoder::Win1251Encoder(FileEncoding to, StandIns* standIns) : to_(to), standIns_(standIns) {
+  const auto page = CodePageOf(to.encoding);
+  for (int b = 0; b < 256; ++b) {
+    Form& form = forms_[b];
+    const int codePoint = CodePageToCodePoint(kWin1251Page, static_cast<unsigned char>(b));
+    if (codePoint < 0) continue;  // the stand-in
+    if (page) {
+      const int mapped = CodePointToCodePage(*page, codePoint);
+      if (mapped >= 0) {
+        form.bytes[0] = static_cast<char>(mapped);
+        form.length = 1;
+        continue;
+      }
+      std::string_view plain = PlainFormOf(codePoint);
+      if (plain.empty()) plain = "?";
+      std::memcpy(form.bytes, plain.data(), plain.size());
+      form.length = static_cast<unsigned char>(plain.size());
+      form.lacking = true;
+    } else if (to.encoding == TextEncoding::kUtf8) {
+      EncodeUtf8Into(codePoint, form.bytes, form.length);
+    } else {
+      const bool little = to.encoding == TextEncoding::kUtf16Le;
+      form.bytes[little ? 0 : 1] = static_cast<char>(codePoint & 0xFF);
+      form.bytes[little ? 1 : 0] = static_cast<char>(codePoint >> 8);
+      form.length = 2;
+    }
+  }
+  if (page) {
+    replacement_ = "?";
+  } else if (to.encoding == TextEncoding::kUtf8) {
+    replacement_ = "\xEF\xBF\xBD";
+  } else {
+    replacement_ = to.encoding == TextEncoding::kUtf16Le ? "\xFD\xFF" : "\xFF\xFD";
+  }
+}
+
+void Win1251Encoder::Encode(std::string_view text, std::string& out) {
+  if (atStart_) {
+    atStart_ = false;
+    if (to_.byteOrderMark) out.append(MarkOf(to_.encoding));
+  }
+  const std::size_t start = out.size();
+  // At most three bytes a character; stand-ins, which may take four, are written apart.
+  out.resize(start + 3 * text.size());
+  std::size_t used = start;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const Form& form = forms_[b];
+    if (form.length == 0) {
+      out.resize(used);
+      WriteStandIn(out);
+      used = out.size();
+      out.resize(used + 3 * (text.size() - i - 1));
+      continue;
+    }
+    std::memcpy(out.data() + used, form.bytes, sizeof form.bytes);
+    used += form.length;
+    if (form.lacking) {
+      if (losses_.count == 0) losses_.firstCodePoint = CodePageToCodePoint(kWin1251Page, b);
+      ++losses_.count;
+    }
+  }
+  out.resize(used);
+}
+
+void Win1251Encoder::WriteStandIn(std::string& out) {
+  if (next_ == taken_.size() && standIns_ != nullptr) {
+    taken_.clear();
+    next_ = 0;
+    standIns_->TakeAll(taken_);
+  }
+  if (next_ == taken_.size()) {
+    out.append(replacement_);  // no character behind it
+    return;
+  }
+  const auto length = static_cast<std::size_t>(taken_[next_]);
+  out.append(taken_, next_ + 1, length);
+  next_ += 1 + length;
+}
+
+}  // namespace kestro

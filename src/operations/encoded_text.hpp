@@ -1,0 +1,63 @@
+// The files of an operation in the encoding of its input, seen by the operation as
+// Windows-1251 text (see encoding/transcoding.hpp).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "encoding/text_encoding.hpp"
+#include "encoding/transcoding.hpp"
+#include "operations/line_feed.hpp"
+#include "operations/operation_host.hpp"
+#include "platform/text_file.hpp"
+
+namespace kestro {
+
+// An input read as Windows-1251 text, whatever its encoding. The encoding is told from the
+// first kDetectionHeadSize bytes (or chosen), before anything is taken.
+class DecodedInput {
+ public:
+  // Opens `path`; throws FileError when it cannot.
+  DecodedInput(const std::string& path, EncodingChoice choice);
+
+  [[nodiscard]] const FileEncoding& encoding() const noexcept { return encoding_; }
+  // The queue of the characters behind the stand-ins, for the output; none when the input
+  // is read as it is.
+  [[nodiscard]] StandIns* standIns() noexcept { return decoder_ ? &standIns_ : nullptr; }
+  [[nodiscard]] std::uint64_t FileSize() const noexcept { return reader_.FileSize(); }
+
+  // Feeds the whole input, as Windows-1251, to `feed`, and finishes it; tells `host` how far
+  // it has come.
+  void FeedTo(LineFeed& feed, OperationHost& host);
+  // Tells `host` the encoding, and warns of bytes that were no text of it.
+  void Report(const std::string& path, OperationHost& host) const;
+  void Close() noexcept { reader_.Close(); }
+
+ private:
+  TextFileReader reader_;
+  FileEncoding encoding_;
+  StandIns standIns_;
+  std::optional<Win1251Decoder> decoder_;  // none: Windows-1251 without a mark, read as it is
+  std::string decoded_;
+};
+
+// Writes Windows-1251 text into a file in `encoding`, putting back the characters behind
+// the stand-ins from `standIns` (see DecodedInput::standIns()).
+class EncodedFileSink final : public ByteSink {
+ public:
+  EncodedFileSink(TextFileWriter& file, FileEncoding encoding, StandIns* standIns);
+
+  void Write(std::string_view bytes) override;
+  void WriteLine(std::string_view line) override;
+  // Warns `host` of characters the encoding had no form for.
+  void Report(const std::string& path, OperationHost& host) const;
+
+ private:
+  TextFileWriter& file_;
+  FileEncoding encoding_;
+  std::optional<Win1251Encoder> encoder_;  // none: written as it is
+  std::string encoded_;
+};
+
+}  // namespace kestro
