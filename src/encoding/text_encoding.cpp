@@ -58,6 +58,28 @@ std::string_view EncodingChoiceName(EncodingChoice choice) {
   return kChoiceNames[static_cast<int>(choice)];
 }
 
+std::string_view EncodingChoiceCaption(EncodingChoice choice) {
+  switch (choice) {
+    case EncodingChoice::kAuto:
+      return "Auto";
+    case EncodingChoice::kUtf16:
+      return "UTF-16";
+    case EncodingChoice::kWin1251:
+      return DescribeEncoding({TextEncoding::kWin1251, false});
+    case EncodingChoice::kUtf8:
+      return DescribeEncoding({TextEncoding::kUtf8, false});
+    case EncodingChoice::kKoi8R:
+      return DescribeEncoding({TextEncoding::kKoi8R, false});
+    case EncodingChoice::kCp866:
+      return DescribeEncoding({TextEncoding::kCp866, false});
+    case EncodingChoice::kIso8859_5:
+      return DescribeEncoding({TextEncoding::kIso8859_5, false});
+    case EncodingChoice::kMacCyrillic:
+      return DescribeEncoding({TextEncoding::kMacCyrillic, false});
+  }
+  return "Auto";
+}
+
 std::span<const std::string_view> EncodingChoiceNames() {
   return kChoiceNames;
 }

@@ -56,6 +56,8 @@ inline constexpr int kEncodingChoiceCount = 8;
 // The name of a choice on the command line and in the settings file: "auto", "win1251",
 // "utf8", "utf16", "koi8-r", "cp866", "iso-8859-5", "mac".
 [[nodiscard]] std::string_view EncodingChoiceName(EncodingChoice choice);
+// How a menu shows a choice: "Auto", "Windows-1251", "UTF-16", "Mac Cyrillic".
+[[nodiscard]] std::string_view EncodingChoiceCaption(EncodingChoice choice);
 // The names of all choices, in the order of EncodingChoice.
 [[nodiscard]] std::span<const std::string_view> EncodingChoiceNames();
 // The choice of a name (in any letter case); nullopt for an unknown name.

@@ -28,6 +28,10 @@ class StateHost final : public OperationHost {
   void Notice(std::string_view path, std::string_view reason) override {
     window_.Notice(path, reason);
   }
+  void TellEncoding(std::string_view path, std::string_view encoding) override {
+    window_.TellEncoding(path, encoding);
+  }
+  void Warn(std::string_view path, std::string_view text) override { window_.Warn(path, text); }
 
  private:
   ShellState& state_;

@@ -118,6 +118,7 @@ TEST_F(MainWindowTest, ConversionMenuItemsConvertTheField) {
       {"mnAlt2Win", "cp866 --> win1251"},      {"mnKOI8R2Win", "koi8-R --> win1251"},
       {"mnMac2Win", "Mac --> win1251"},        {"mnUTF82Win", "UTF8 --> win1251"},
       {"mnUnixToDOS", "Unix to DOS"},          {"mnHTMLspaceFix", "HTML space fix"},
+      {"mnAllCharacters", "All Characters"},
   };
   std::vector<std::pair<std::string, std::string>> named;
   for (const QAction* action : Find<QMenu>(*window, "mnConvertation")->actions()) {
@@ -138,6 +139,7 @@ TEST_F(MainWindowTest, ConversionMenuItemsConvertTheField) {
       {"mnUTF82Win", "c.txt", "\xD0\x9F\xD1\x80\xD0\xB8\r\n", "\xCF\xF0\xE8\r\n"},
       {"mnWin2UTF8", "d.txt", "\xCF\r\n", "\xEF\xBB\xBF\xD0\x9F\r\n"},
       {"mnUnixToDOS", "e.txt", "a\nb\n", "a\r\nb\r\n"},
+      {"mnKOI8R2Win", "f.txt", "\xF7\xD3\xA3\r\n", "\xC2\xF1\xA3\r\n"},  // Всё: letters alone
   };
   for (const Case& c : cases) {
     WriteFile(folder / c.file, c.input);
@@ -148,6 +150,22 @@ TEST_F(MainWindowTest, ConversionMenuItemsConvertTheField) {
     EXPECT_TRUE(Find<QWidget>(*window, "stOutFile")->isVisibleTo(window.get())) << c.item;
   }
   EXPECT_TRUE(messages.texts.empty());
+
+  // "All Characters" carries ё over too, and the window keeps the choice in its settings.
+  QAction* all = window->findChild<QAction*>(QStringLiteral("mnAllCharacters"));
+  ASSERT_NE(all, nullptr);
+  EXPECT_FALSE(all->isChecked());
+  all->trigger();
+  WriteFile(folder / "g.txt", "\xF7\xD3\xA3\r\n");
+  Accept(folder / "g.txt");
+  window->findChild<QAction*>(QStringLiteral("mnKOI8R2Win"))->trigger();
+  EXPECT_EQ(ReadFile(folder / "g.out"), "\xC2\xF1\xB8\r\n");
+  window->close();
+  window.reset();
+  EXPECT_NE(ReadFile(programDir / "KestroSet.ini").find("\r\nConvertAllCharacters=1\r\n"),
+            std::string::npos);
+  Open();
+  EXPECT_TRUE(window->findChild<QAction*>(QStringLiteral("mnAllCharacters"))->isChecked());
 }
 
 TEST_F(MainWindowTest, WrongPathsAreRefused) {
@@ -190,6 +208,29 @@ TEST_F(MainWindowTest, EnablingRules) {
   // Re-cut checked but disabled: the delta stays enabled.
   EXPECT_FALSE(Find<QWidget>(*window, "cbLineReCut")->isEnabled());
   EXPECT_TRUE(Find<QWidget>(*window, "seDeltaSym")->isEnabled());
+}
+
+TEST_F(MainWindowTest, StatusBarShowsTheEncodingAndTheMenuChoosesOne) {
+  // A UTF-8 file: the cut counts its characters, and the window says how it was read.
+  WriteFile(folder / "film.txt", "\xEF\xBB\xBFЭто очень длинная строка\r\n");
+  Open();
+  Accept(folder / "film.txt");
+  Find<QSpinBox>(*window, "sedSubLineLength")->setValue(12);
+  Click("btnTextLineCut");
+  EXPECT_EQ(ReadFile(folder / "film.out"), "\xEF\xBB\xBFЭто очень\r\nдлинная\r\nстрока\r\n");
+  EXPECT_EQ(Find<QLabel>(*window, "stEncoding")->text(), QStringLiteral("UTF-8 with BOM"));
+  EXPECT_TRUE(Find<QAction>(*window, "mnEncoding_auto")->isChecked());
+
+  // Chosen in the menu, kept in the settings file.
+  Find<QAction>(*window, "mnEncoding_win1251")->trigger();
+  Click("btnRenameFile");
+  Click("btnTextLineCut");
+  EXPECT_EQ(Find<QLabel>(*window, "stEncoding")->text(), QStringLiteral("Windows-1251"));
+  window->close();
+  window.reset();
+  EXPECT_NE(ReadFile(programDir / "KestroSet.ini").find("Encoding=win1251\r\n"), std::string::npos);
+  Open();
+  EXPECT_TRUE(Find<QAction>(*window, "mnEncoding_win1251")->isChecked());
 }
 
 TEST_F(MainWindowTest, SettingsSavedAtCloseAndRestoredAtTheNextStart) {

@@ -1,6 +1,7 @@
 #include "shell/ui/main_window.hpp"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -110,6 +111,9 @@ TMainForm::TMainForm(std::string programDir) {
   progress_->setTextVisible(false);
   statusBar()->addPermanentWidget(progress_);
   progress_->hide();
+  stEncoding_ = new QLabel(statusBar());
+  stEncoding_->setObjectName(QStringLiteral("stEncoding"));
+  statusBar()->addPermanentWidget(stEncoding_);
   setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 
   state_.programDir = programDir.empty() ? ProgramFolder() : std::move(programDir);
@@ -261,12 +265,32 @@ void TMainForm::BuildMenu() {
   CommandItem(convert, ShellCommand::kUnixToDos);
   CommandItem(convert, ShellCommand::kHtmlSpaceFix);
   convert->addAction(QStringLiteral("[Code Test]"));
+  // Below the rest, which keep their places: checked, the code-page conversions above carry
+  // every character both pages have; unchecked, the 64 letters alone.
+  convert->addSeparator();
+  mnAllCharacters_ = Item(convert, "mnAllCharacters", "All Characters");
+  mnAllCharacters_->setCheckable(true);
+  connect(mnAllCharacters_, &QAction::triggered, this,
+          [this](bool checked) { state_.options.ConvertAllCharacters = checked; });
 
   QMenu* settings = bar->addMenu(MenuCaption("Settings"));
   settings->setObjectName(QStringLiteral("mnSettings"));
   connect(Item(settings, "mnParameters", "Parameters..."), &QAction::triggered, this,
           [this] { mnParametersClick(); });
   settings->addAction(QStringLiteral("Parts && Tails..."));
+  // The encoding of the inputs: told from each file, or the one chosen.
+  QMenu* encodings = settings->addMenu(QStringLiteral("Input Encoding"));
+  encodings->setObjectName(QStringLiteral("mnEncoding"));
+  auto* group = new QActionGroup(encodings);
+  for (int i = 0; i < kEncodingChoiceCount; ++i) {
+    const auto choice = static_cast<EncodingChoice>(i);
+    QAction* item = encodings->addAction(Latin1(EncodingChoiceCaption(choice)));
+    item->setObjectName(QStringLiteral("mnEncoding_") + Latin1(EncodingChoiceName(choice)));
+    item->setCheckable(true);
+    group->addAction(item);
+    connect(item, &QAction::triggered, this, [this, choice] { state_.options.Encoding = choice; });
+    encodingItems_.push_back(item);
+  }
 
   QMenu* help = bar->addMenu(MenuCaption("&?"));
   help->setObjectName(QStringLiteral("mnHelp"));
@@ -341,6 +365,8 @@ void TMainForm::ShowState() {
   edDelimitersFix_->setText(FromWin1251(o.edDelimitersFix));
   cbUseExclude_->setChecked(o.cbUseExclude);
   edExcludeFix_->setText(FromWin1251(o.edExcludeFix));
+  encodingItems_[static_cast<std::size_t>(o.Encoding)]->setChecked(true);
+  mnAllCharacters_->setChecked(o.ConvertAllCharacters);
   // Directory mode shows in italics on the switch and the commands it changes.
   QFont italic = cbDirectoryMode_->font();
   italic.setItalic(state_.directoryMode);
@@ -464,6 +490,14 @@ void TMainForm::SelectOutExt(std::string_view mask) {
 }
 
 void TMainForm::SetCurrentExtension(std::string_view) {}  // kept by the shell state
+
+void TMainForm::TellEncoding(std::string_view, std::string_view encoding) {
+  stEncoding_->setText(Latin1(encoding));
+}
+
+void TMainForm::Warn(std::string_view, std::string_view text) {
+  SetStatusText(text);
+}
 
 int TMainForm::ScreenHeight() const {
   const QScreen* screen = QGuiApplication::primaryScreen();

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "operations/operation_host.hpp"
 #include "shell/settings.hpp"
@@ -38,6 +39,8 @@ class TMainForm : public QMainWindow, public OperationHost, public WindowMetrics
   void SetStatusText(std::string_view text) override;
   void SelectOutExt(std::string_view mask) override;
   void SetCurrentExtension(std::string_view extension) override;
+  void TellEncoding(std::string_view path, std::string_view encoding) override;
+  void Warn(std::string_view path, std::string_view text) override;
 
   // WindowMetrics.
   [[nodiscard]] int ScreenHeight() const override;
@@ -118,6 +121,9 @@ class TMainForm : public QMainWindow, public OperationHost, public WindowMetrics
   QCheckBox* cbUseExclude_ = nullptr;
   QLineEdit* edExcludeFix_ = nullptr;
   QProgressBar* progress_ = nullptr;
+  QAction* mnAllCharacters_ = nullptr;
+  QLabel* stEncoding_ = nullptr;         // the encoding the last command read its input in
+  std::vector<QAction*> encodingItems_;  // in the order of EncodingChoice
 };
 
 }  // namespace kestro::ui
