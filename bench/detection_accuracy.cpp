@@ -2,12 +2,14 @@
 // four sizes in each of the five pages, beside the detectors found on this machine (uchardet,
 // enca); then the time of one detection on a 64 KiB head.
 // Usage: kestro-bench-detection [REPEATS]   (timing repeats, default 2000)
+//        kestro-bench-detection --misses   (also lists every sample a detector got wrong)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "encoding/detection.hpp"
 #include "encoding/russian_samples.hpp"
@@ -30,8 +32,7 @@ constexpr CyrillicCodePage kPages[] = {CyrillicCodePage::kWin1251, CyrillicCodeP
 constexpr const char* kPageNames[] = {"cp866", "iso-8859-5", "koi8-r", "mac", "win1251"};
 constexpr SampleSize kSizes[] = {SampleSize::kOneWord, SampleSize::kOneSubtitle,
                                  SampleSize::kTenSubtitles, SampleSize::kWholeFile};
-constexpr const char* kSizeNames[] = {"one word", "one subtitle", "ten subtitles",
-                                      "whole file"};
+constexpr const char* kSizeNames[] = {"one word", "one subtitle", "ten subtitles", "whole file"};
 
 // The page of a detector's charset name; nullopt for any other answer.
 std::optional<CyrillicCodePage> PageOfName(std::string_view name) {
@@ -113,9 +114,10 @@ int main(int argc, char** argv) {
   const int repeats = argc > 1 && !showMisses ? std::atoi(argv[1]) : 2000;
   const int samples = kestro::test_support::kSampleCount;
 
-  std::printf("Right answers of %d samples (Windows-1251 taken for another page: the count in "
-              "brackets)\n\n%-11s %-14s",
-              samples, "page", "size");
+  std::printf(
+      "Right answers of %d samples (Windows-1251 taken for another page: the count in "
+      "brackets)\n\n%-11s %-14s",
+      samples, "page", "size");
   for (const Detector& detector : kDetectors)
     std::printf(" %10s", detector.name);
   std::printf("\n");
@@ -129,8 +131,10 @@ int main(int argc, char** argv) {
           const std::string text = kestro::test_support::InCodePage(
               kestro::test_support::RussianSample(kSizes[s], i), page);
           const auto answer = detector.detect(text);
-          if (answer == page) ++right;
-          else if (answer) ++wrongPage;
+          if (answer == page)
+            ++right;
+          else if (answer)
+            ++wrongPage;
           if (answer != page && showMisses)
             std::printf("\n    %s -> %s: %s", detector.name,
                         answer ? kPageNames[static_cast<int>(*answer)] : "-",
@@ -145,28 +149,46 @@ int main(int argc, char** argv) {
     }
   }
 
-  // A 64 KiB head of a subtitle file, and a typical 30 KB file, in each page.
-  std::printf("\nMicroseconds per detection (%d runs)\n%-11s %-9s", repeats, "page", "size");
+  // A 64 KiB head of a subtitle file and a typical 30 KB file, in each page; then the heads
+  // that detection reads to the end: UTF-8, and small letters other than я alone, which read
+  // the same in Windows-1251 and Mac Cyrillic.
+  std::printf("\nMicroseconds per detection (%d runs)\n%-26s", repeats, "text");
   for (const Detector& detector : kDetectors)
     std::printf(" %10s", detector.name);
   std::printf("\n");
   std::string utf8;
   for (int i = 0; utf8.size() < 3 * kestro::kDetectionHeadSize; ++i)
     utf8 += kestro::test_support::WholeSubtitleFile(i);
+  std::string smallLetters;
+  for (int i = 0; smallLetters.size() < kestro::kDetectionHeadSize; ++i)
+    smallLetters +=
+        kestro::test_support::InCodePage("ну вот, снова дождь. ", CyrillicCodePage::kWin1251);
+  struct Timed {
+    std::string name;
+    std::string text;
+  };
+  std::vector<Timed> timed;
   for (const CyrillicCodePage page : kPages) {
     const std::string text = kestro::test_support::InCodePage(utf8, page);
-    for (const std::size_t size : {std::size_t{30000}, kestro::kDetectionHeadSize}) {
-      const std::string_view head = std::string_view(text).substr(0, size);
-      std::printf("%-11s %-9zu", kPageNames[static_cast<int>(page)], size);
-      for (const Detector& detector : kDetectors) {
-        volatile int sink = 0;
-        const double micros = MicrosecondsPerRun(repeats, [&] {
-          sink = sink + static_cast<int>(detector.detect(head).value_or(page));
-        });
-        std::printf(" %10.1f", micros);
-      }
-      std::printf("\n");
+    for (const std::size_t size : {std::size_t{30000}, kestro::kDetectionHeadSize})
+      timed.push_back(
+          {std::string(kPageNames[static_cast<int>(page)]) + ", " + std::to_string(size) + " bytes",
+           text.substr(0, size)});
+  }
+  timed.push_back({"UTF-8, 65536 bytes", utf8.substr(0, kestro::kDetectionHeadSize)});
+  timed.push_back(
+      {"win1251 small, 65536 bytes", smallLetters.substr(0, kestro::kDetectionHeadSize)});
+  for (const Timed& t : timed) {
+    std::printf("%-26s", t.name.c_str());
+    for (const Detector& detector : kDetectors) {
+      volatile int sink = 0;
+      const double micros = MicrosecondsPerRun(repeats, [&] {
+        sink =
+            sink + static_cast<int>(detector.detect(t.text).value_or(CyrillicCodePage::kWin1251));
+      });
+      std::printf(" %10.1f", micros);
     }
+    std::printf("\n");
   }
   return 0;
 }

@@ -209,6 +209,23 @@ if part table; then
     -- "${kc[@]}" set-length "$r/joined.txt" --out "$r/op.out" --set SubLineLength=42
   row --fresh all-in-one "$subs" - -- "${kc[@]}" all-in-one "$s"
 
+  # The same commands on the UTF-8 twin of the input, beside the command on the Windows-1251
+  # file itself: "x peer" is what decoding and encoding add (detection included in both).
+  t=$in/twin
+  mkdir -p "$t" && ln -f "$subs" "$t/subs.txt" && ln -f "$in/joined.txt" "$t/joined.txt"
+  iconv -f CP1251 -t UTF-8 < "$in/joined.txt" > "$in/joined8.txt"
+  u=$r/utf8.txt
+  for command in fix-delimiters to-one-line correct; do
+    row "$command" "$in/utf8.txt" "same on 1251" "${kc[@]}" "$command" "$t/subs.txt" --out "$r/peer.out" \
+      -- "${kc[@]}" "$command" "$u" --out "$r/op.out"
+  done
+  row test-length "$in/utf8.txt" "same on 1251" "${kc[@]}" test-length "$t/subs.txt" \
+    -- "${kc[@]}" test-length "$u"
+  row set-length "$in/joined8.txt" "same on 1251" "${kc[@]}" set-length "$t/joined.txt" --out "$r/peer.out" --set SubLineLength=42 \
+    -- "${kc[@]}" set-length "$r/joined8.txt" --out "$r/op.out" --set SubLineLength=42
+  row all-in-one "$in/utf8.txt" "same on 1251" sh -c 'cp "$1" "$2" && shift 2 && "$@" all-in-one "$0"' "$r/twin.txt" "$t/subs.txt" "$r/twin.txt" "${kc[@]}" \
+    -- sh -c 'cp "$1" "$2" && shift 2 && "$@" all-in-one "$0"' "$r/mine.txt" "$u" "$r/mine.txt" "${kc[@]}"
+
   koi_from=$(printf '\\%o' $(seq 192 255))
   koi_to=$(printf '\\%o' 225 226 247 231 228 229 246 250 233 234 235 236 237 238 239 240 242 243 \
     244 245 230 232 227 254 251 253 255 249 248 252 224 241 193 194 215 199 196 197 214 218 201 \
@@ -221,7 +238,7 @@ if part table; then
   row "convert ->koi8-r" "$subs" iconv iconv -f CP1251 -t KOI8-R -o "$r/peer.out" "$s" \
     -- "${kc[@]}" convert --from win1251 --to koi8-r "$s" --out "$r/op.out"
   row "convert ->koi8-r" "$subs" "tr (64 letters)" sh -c 'tr "$1" "$2" < "$3" > "$4"' sh "$koi_from" "$koi_to" "$s" "$r/peer.out" \
-    -- "${kc[@]}" convert --from win1251 --to koi8-r "$s" --out "$r/op.out"
+    -- "${kc[@]}" convert --letters-only --from win1251 --to koi8-r "$s" --out "$r/op.out"
   row "convert ->cp866" "$subs" iconv iconv -f CP1251 -t CP866 -o "$r/peer.out" "$s" \
     -- "${kc[@]}" convert --from win1251 --to cp866 "$s" --out "$r/op.out"
   row unix-to-dos "$in/unix.txt" unix2dos unix2dos -q -n "$r/unix.txt" "$r/peer.out" \

@@ -16,7 +16,7 @@ namespace simd = kestro::simd;
 namespace {
 
 // The program's own reading of UTF-8 and its Windows-1251 page.
-void Decode(std::string_view s, std::size_t& from, std::size_t to, char*& write) {
+void Decode(std::string_view s, std::size_t& from, std::size_t to, char*& write, void*) {
   while (from < to) {
     const kestro::DecodedSequence decoded = kestro::DecodeUtf8Sequence(s, from);
     from += static_cast<std::size_t>(decoded.length);
@@ -29,7 +29,7 @@ template <typename Kernel>
 std::string Convert(Kernel kernel, std::string_view s) {
   std::string out(s.size(), '\0');
   char* write = out.data();
-  kernel(s, write, Decode);
+  kernel(s, write, Decode, nullptr);
   out.resize(static_cast<std::size_t>(write - out.data()));
   return out;
 }

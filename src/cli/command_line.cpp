@@ -1,5 +1,6 @@
 #include "cli/command_line.hpp"
 
+#include <algorithm>
 #include <variant>
 
 #include "cli/commands.hpp"
@@ -10,6 +11,7 @@
 #include "shell/ini_file.hpp"
 #include "shell/option_keys.hpp"
 #include "shell/settings.hpp"
+#include "text/strings.hpp"
 
 namespace kestro::cli {
 namespace {
@@ -50,6 +52,7 @@ const TextPage& PageOf(const std::optional<std::string>& name, std::string_view 
 ConversionType ConversionOf(const CommandLine& line, std::string_view command) {
   // --to is looked at first, so a line with both pages wrong is told of --to.
   const TextPage& to = PageOf(line.toPage, "--to", command);
+  if (line.fromAuto) return 0;  // the input tells, when it is read
   const TextPage& from = PageOf(line.fromPage, "--from", command);
   const std::optional<ConversionType> conversion = ConversionBetween(from, to);
   if (!conversion) {
@@ -57,6 +60,15 @@ ConversionType ConversionOf(const CommandLine& line, std::string_view command) {
                      std::string(to.name));
   }
   return *conversion;
+}
+
+// Whether a --set of the command line names `key`.
+bool Assigns(const CommandLine& line, std::string_view key) {
+  const std::string folded = FoldCase(key);
+  return std::any_of(line.assignments.begin(), line.assignments.end(),
+                     [&](const std::string& assignment) {
+                       return FoldCase(TextBeforeChar(assignment, '=')) == folded;
+                     });
 }
 
 // The command that takes `part`, to say where an option belongs.
@@ -81,7 +93,19 @@ void CheckPart(PartRule rule, std::string_view name, CommandLine& line) {
       if (rule.takes == Takes::kNo && (line.fromPage || line.toPage)) {
         throw UsageError("--from and --to belong to " + OwnerOf(Part::kPages));
       }
-      if (rule.takes != Takes::kNo) line.conversion = ConversionOf(line, name);
+      if (rule.takes == Takes::kNo && line.lettersOnly) {
+        throw UsageError("--letters-only belongs to " + OwnerOf(Part::kPages));
+      }
+      if (rule.takes != Takes::kNo) {
+        line.conversion = ConversionOf(line, name);
+        // All characters unless this command line asks otherwise: the value of the
+        // settings file is the window's choice.
+        if (line.lettersOnly) {
+          line.options.ConvertAllCharacters = false;
+        } else if (!Assigns(line, kConvertAllCharactersKey)) {
+          line.options.ConvertAllCharacters = true;
+        }
+      }
       break;
     case Part::kMask:
       if (rule.takes == Takes::kNo && line.mask) {
@@ -200,8 +224,11 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       line.settingsPath = TakeValue(args, i, "--settings");
     } else if (IsOption(arg, "--out")) {
       line.outPath = TakeValue(args, i, "--out");
+    } else if (arg == "--letters-only") {
+      line.lettersOnly = true;
     } else if (IsOption(arg, "--from")) {
       line.fromPage = TakeValue(args, i, "--from");
+      line.fromAuto = FoldCase(*line.fromPage) == "auto";
     } else if (IsOption(arg, "--to")) {
       line.toPage = TakeValue(args, i, "--to");
     } else {

@@ -33,9 +33,12 @@ struct CommandLine {
   std::optional<std::string> settingsPath;  // --settings FILE
   bool directory = false;                   // --dir: PATH is a folder with a mask
   bool verbose = false;                     // --verbose: tell the encoding of each input
+  bool lettersOnly = false;                 // --letters-only: convert moves the 64 letters only
+  bool fromAuto = false;                    // --from auto: convert's source told from the input
   std::vector<std::string> assignments;     // every --set KEY=VALUE (and --encoding), in order
   ProcessingOptions options;                // missing-key defaults, then every --set
-  ConversionType conversion = 0;            // what --from and --to name, once checked
+  ConversionType conversion = 0;            // what --from and --to name, once checked (0
+                                            // with fromAuto, until the input is read)
 };
 
 // What a command line may hold for a command: the options that only some commands take,

@@ -48,9 +48,10 @@ const Command kCommands[] = {
      "ChangeYo, ChangeApostroph); log in PATH.corr"},
     {ShellCommand::kTestLength, kNoOutputForm, RunOnOneFile,
      "check every subtitle against the length limits; warnings in PATH.len (no output file)"},
-    {ShellCommand::kConvert, kConvertForm, RunOnOneFile,
+    {ShellCommand::kConvert, kConvertForm, RunConversion,
      "convert the text between win1251, cp866, iso-8859-5, koi8-r, mac and utf8 "
-     "(utf8 with win1251 only)"},
+     "(utf8 with win1251 only; --from auto: as the input looks); every character both have, "
+     "or with --letters-only the 64 letters alone"},
     {ShellCommand::kUnixToDos, kFileForm, RunOnOneFile,
      "turn the LF line ends of a .txt file into CR LF"},
     {ShellCommand::kHtmlSpaceFix, kFileForm, RunOnOneFile,

@@ -2,8 +2,10 @@
 
 #include "cli/console_host.hpp"
 #include "cli/exit_status.hpp"
+#include "encoding/detection.hpp"
 #include "operations/frame.hpp"
 #include "platform/file_system.hpp"
+#include "platform/text_file.hpp"
 #include "shell/shell_commands.hpp"
 #include "text/strings.hpp"
 
@@ -58,6 +60,48 @@ int RunOnOneFile(ShellCommand command, const CommandLine& line, CommandStreams s
   const CommandResult result = row.run({call, line.options, line.conversion}, host);
   if (host.status()) streams.out << *host.status() << '\n';
   return result == CommandResult::kDone ? kExitCompleted : kExitStoppedEarly;
+}
+
+int RunConversion(ShellCommand command, const CommandLine& line, CommandStreams streams) {
+  const std::string& input = line.arguments.front();
+  // A missing or unreadable input is told by the conversion's own guards.
+  if (!line.fromAuto || !FileExists(input)) return RunOnOneFile(command, line, streams);
+  FileEncoding detected;
+  {
+    TextFileReader reader(input);
+    const std::string_view head = reader.PeekHead(kDetectionHeadSize);
+    detected = DetectEncoding(head, head.size() == reader.FileSize()).encoding;
+  }
+  const TextPage* from = nullptr;
+  if (detected.encoding == TextEncoding::kUtf8) {
+    from = FindTextPage("utf8");
+  } else if (const std::optional<CyrillicCodePage> page = CodePageOf(detected.encoding)) {
+    for (const TextPage& known : TextPages()) {
+      if (known.codePage == page) from = &known;
+    }
+  }
+  const std::string looks = "looks like " + std::string(DescribeEncoding(detected));
+  ConsoleHost host(streams.err, line.verbose);
+  if (from == nullptr) {
+    host.Notice(input, looks + ", which convert does not read");
+    return kExitStoppedEarly;
+  }
+  const TextPage* to = FindTextPage(*line.toPage);
+  CommandLine resolved = line;
+  resolved.fromAuto = false;
+  resolved.fromPage = std::string(from->name);
+  if (from != to) {
+    const std::optional<ConversionType> conversion = ConversionBetween(*from, *to);
+    if (!conversion) {
+      host.Notice(input, looks + "; cannot convert from " + std::string(from->name) + " to " +
+                             std::string(to->name));
+      return kExitStoppedEarly;
+    }
+    resolved.conversion = *conversion;
+  } else {
+    host.TellEncoding(input, DescribeEncoding(detected));  // copied: the conversion tells none
+  }
+  return RunOnOneFile(command, resolved, streams);
 }
 
 int RunAsWindowCommand(ShellCommand command, const CommandLine& line, CommandStreams streams) {

@@ -11,6 +11,12 @@ namespace kestro::cli {
 // stdout at the end. Exit status 3 when it stopped before its work.
 int RunOnOneFile(ShellCommand command, const CommandLine& line, CommandStreams streams);
 
+// Runs convert as RunOnOneFile does, with --from auto taking the source from the input's
+// first bytes: a page or UTF-8 it is plainly in, Windows-1251 when that is not plain, the
+// input copied when it is in the target already. An input in UTF-16, or in a page that
+// converts only to win1251, stops with one line on stderr (exit status 3).
+int RunConversion(ShellCommand command, const CommandLine& line, CommandStreams streams);
+
 // Runs `command` as the window would in the mode of the command line: on PATH with its
 // output beside it, or, with --dir, over the folder and mask of PATH. Messages go to stderr,
 // the last status text to stdout. Exit status 3 when a single-file run showed a message

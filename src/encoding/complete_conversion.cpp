@@ -32,17 +32,17 @@ int Win1251Of(int codePoint) {
   return CodePointToCodePage(kWin1251, codePoint);
 }
 
-// The losses of the conversion running on this thread: the vector kernel calls its decoder
-// through a plain function pointer, which carries no state of its own.
+// Where the kernel's decoder counts what it leaves out.
 struct RunningCount {
-  CharacterLosses* losses = nullptr;
-  std::uint64_t offset = 0;
+  CharacterLosses& losses;
+  std::uint64_t offset;  // of the text, in the whole text
 };
-thread_local RunningCount running;
 
 // The kernel's decoder (see russian_utf8.hpp): the letters the kernel converts itself are
 // never lost, so every loss passes through here.
-void DecodeCounting(std::string_view s, std::size_t& from, std::size_t to, char*& write) {
+void DecodeCounting(std::string_view s, std::size_t& from, std::size_t to, char*& write,
+                    void* context) {
+  RunningCount& running = *static_cast<RunningCount*>(context);
   while (from < to) {
     const auto b = static_cast<unsigned char>(s[from]);
     if (b < 0x80) {
@@ -50,12 +50,25 @@ void DecodeCounting(std::string_view s, std::size_t& from, std::size_t to, char*
       ++from;
       continue;
     }
+    // A complete two-byte sequence (ё, «», the no-break space), inline.
+    if ((b & 0xE0) == 0xC0 && from + 1 < s.size() &&
+        (static_cast<unsigned char>(s[from + 1]) & 0xC0) == 0x80) {
+      const int codePoint = ((b & 0x1F) << 6) | (static_cast<unsigned char>(s[from + 1]) & 0x3F);
+      const short mapped = kWin1251Reverse[codePoint];
+      if (mapped >= 0) {
+        *write++ = static_cast<char>(mapped);
+      } else {
+        running.losses.Add(1, running.offset + from, codePoint);
+      }
+      from += 2;
+      continue;
+    }
     const DecodedSequence decoded = DecodeUtf8Sequence(s, from);
     const int mapped = Win1251Of(decoded.codePoint);
     if (mapped >= 0) {
       *write++ = static_cast<char>(mapped);
     } else {
-      running.losses->Add(1, running.offset + from, decoded.codePoint);
+      running.losses.Add(1, running.offset + from, decoded.codePoint);
     }
     from += static_cast<std::size_t>(decoded.length);
   }
@@ -115,10 +128,8 @@ void Utf8ToWin1251Counting(std::string_view s, std::uint64_t offset, std::string
                            CharacterLosses& losses) {
   out.resize(s.size());
   char* write = out.data();
-  const RunningCount outer = running;  // the kernel does not nest, but stay safe if it did
-  running = {&losses, offset};
-  simd::fast::RussianUtf8ToWin1251(s, write, DecodeCounting);
-  running = outer;
+  RunningCount running{losses, offset};
+  simd::fast::RussianUtf8ToWin1251(s, write, DecodeCounting, &running);
   out.resize(static_cast<std::size_t>(write - out.data()));
 }
 
@@ -167,7 +178,10 @@ void TextPlaceCounter::Take(std::string_view bytes) {
     }
     afterCr_ = false;
     if (utf8_ && b >= 0xC0) {
-      const int length = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
+      const int length = (b & 0xE0) == 0xC0   ? 2
+                         : (b & 0xF0) == 0xE0 ? 3
+                         : (b & 0xF8) == 0xF0 ? 4
+                                              : 1;
       if (length > 1) {
         pending_[0] = b;
         pendingSize_ = 1;

@@ -2,9 +2,13 @@
 
 #include <enca.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 
@@ -33,6 +37,8 @@ bool LooksLikeUtf16(std::string_view afterMark) {
 
 enum class Utf8Verdict { kNotUtf8, kNoMultiByte, kUtf8 };
 
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
 // Whether `head` is well-formed UTF-8 with at least one multi-byte sequence. A sequence cut
 // by the end counts as well-formed unless `whole`.
 //
@@ -45,20 +51,41 @@ Utf8Verdict CheckUtf8(std::string_view head, bool whole) {
   std::size_t i = 0;
   bool multiByte = false;
   bool onlyCapitalYo = true;
+  const auto verdict = [&] {
+    if (!multiByte) return Utf8Verdict::kNoMultiByte;
+    return onlyCapitalYo ? Utf8Verdict::kNotUtf8 : Utf8Verdict::kUtf8;
+  };
   while (i < size) {
+    if (i + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + i, 8);
+      if ((word & kHighBits) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     const unsigned char lead = bytes[i];
     if (lead < 0x80) {
       ++i;
       continue;
     }
-    int length = 0;
+    // Two-byte sequences first: all Cyrillic takes them.
+    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
+      if (onlyCapitalYo &&
+          ((bytes[i + 1] != 0xA8 && bytes[i + 1] != 0xB8) || (lead >= 0xD0 && lead <= 0xD3)))
+        onlyCapitalYo = false;
+      multiByte = true;
+      i += 2;
+      continue;
+    }
+    std::size_t length = 0;
     unsigned char low = 0x80;
     unsigned char high = 0xBF;
     if (lead >= 0xC2 && lead <= 0xDF) {
       length = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
       length = 3;
-      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xE0) low = 0xA0;   // no overlong forms
       if (lead == 0xED) high = 0x9F;  // no surrogates
     } else if (lead >= 0xF0 && lead <= 0xF4) {
       length = 4;
@@ -67,21 +94,17 @@ Utf8Verdict CheckUtf8(std::string_view head, bool whole) {
     } else {
       return Utf8Verdict::kNotUtf8;
     }
-    for (int k = 1; k < length; ++k) {
-      if (i + k == size) return whole ? Utf8Verdict::kNotUtf8 : (multiByte ? Utf8Verdict::kUtf8 : Utf8Verdict::kNoMultiByte);
+    for (std::size_t k = 1; k < length; ++k) {
+      if (i + k == size) return whole ? Utf8Verdict::kNotUtf8 : verdict();
       const unsigned char next = bytes[i + k];
-      const unsigned char min = k == 1 ? low : 0x80;
-      const unsigned char max = k == 1 ? high : 0xBF;
-      if (next < min || next > max) return Utf8Verdict::kNotUtf8;
+      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+        return Utf8Verdict::kNotUtf8;
     }
-    if (length != 2 || (bytes[i + 1] != 0xA8 && bytes[i + 1] != 0xB8) || lead == 0xD0 ||
-        lead == 0xD1 || lead == 0xD2 || lead == 0xD3)
-      onlyCapitalYo = false;
+    if (length > 2) onlyCapitalYo = false;
     multiByte = true;
-    i += static_cast<std::size_t>(length);
+    i += length;
   }
-  if (!multiByte) return Utf8Verdict::kNoMultiByte;
-  return onlyCapitalYo ? Utf8Verdict::kNotUtf8 : Utf8Verdict::kUtf8;
+  return verdict();
 }
 
 // ---- How Russian a single-byte reading looks -------------------------------------------
@@ -90,8 +113,8 @@ Utf8Verdict CheckUtf8(std::string_view head, bool whole) {
 // a small model of Russian: letter pairs with word starts and ends, letter case by the place
 // in the word and the sentence, punctuation by the side on which it touches words, and a
 // heavy cost for what Russian text does not hold (box drawing, Serbian letters, math signs).
-// The pages are permutations of one another, so the true page reads far better than the
-// others as soon as a few words are in.
+// The pages put the same letters at different bytes, so the true page reads far better than
+// the others as soon as a few words are in.
 
 // log P(letter | letter before) in eighths of a nat, counted over 1.7 million letters of
 // Russian prose with ё read as е. Row and column 0 stand for "outside a word": row 0 gives
@@ -175,11 +198,11 @@ constexpr Reading kYo = 0x40;
 constexpr Reading kNotLetter = 0x80;
 
 enum Symbol : std::uint8_t {
-  kBlank,     // space, tab, line end, quotes and brackets of ASCII: keep the sentence state
-  kLineEnd,   // LF
-  kStop,      // . ! ?
-  kComma,     // , ; :
-  kLatin,     // ASCII letter
+  kBlank,    // space, tab, CR, ASCII quotes, brackets, hyphen: keep the place of a word
+  kLineEnd,  // LF
+  kStop,     // . ! ?
+  kComma,    // , ; :
+  kLatin,    // ASCII letter
   kDigit,
   kOpening,   // « „ “ ‘: may touch a word on its right
   kClosing,   // » ” ’: may touch a word on its left
@@ -221,7 +244,6 @@ constexpr std::int8_t SymbolCost(int codePoint) {
 constexpr int kForeignCost = -112;
 constexpr int kMisplacedCost = -64;  // punctuation touching a word on the wrong side
 constexpr int kYoCost = -20;         // ё is written for е in a small share of words
-constexpr int kMixedWordCost = -32;  // a Cyrillic letter touching a Latin one
 
 // Where a word starts: the case of its first letter depends on it.
 enum Place : std::uint8_t { kSentenceStart, kLineStart, kInSentence };
@@ -351,14 +373,11 @@ class ReadingScore {
         place_ = kSentenceStart;
         break;
       case kComma:
+      case kLatin:
       case kDigit:
       case kNumero:
       case kUncommon:
       case kForeign:
-        place_ = kInSentence;
-        break;
-      case kLatin:
-        if (afterWord) score_ += kMixedWordCost;
         place_ = kInSentence;
         break;
       case kOpening:
@@ -373,9 +392,8 @@ class ReadingScore {
         break;
     }
     // Closing marks, dashes, ellipses and the numero sign do not run into a word after them.
-    wordMayNotFollow_ = symbol == kClosing || symbol == kEllipsis || symbol == kDash ||
-                        symbol == kNumero;
-    symbolBefore_ = symbol;
+    wordMayNotFollow_ =
+        symbol == kClosing || symbol == kEllipsis || symbol == kDash || symbol == kNumero;
   }
 
   void Finish() {
@@ -392,7 +410,6 @@ class ReadingScore {
     if (letterBefore_ == 0) {
       score_ += kFirstCaseCost[place_][capital];
       if (wordMayNotFollow_) score_ += kMisplacedCost;
-      if (symbolBefore_ == kLatin) score_ += kMixedWordCost;
       place_ = kInSentence;
       wordCase_ = capital ? kOneCapital : kSmall;
     } else {
@@ -406,28 +423,29 @@ class ReadingScore {
   int letterBefore_ = 0;  // row of kLetterPairs: 0 outside a word
   WordCase wordCase_ = kFirst;
   Place place_ = kSentenceStart;
-  Symbol symbolBefore_ = kBlank;  // the last symbol, while outside a word
   bool wordMayNotFollow_ = false;
 };
 
-using PageScores = std::array<int, kCyrillicCodePageCount>;
+struct PageScores {
+  std::array<int, kCyrillicCodePageCount> score{};
+  int bytesRead = 0;  // bytes above 0x7F that the scores rest on
+};
 
 constexpr int kWin1251 = static_cast<int>(CyrillicCodePage::kWin1251);
 
-// The least lead over the Windows-1251 reading that names another page on the scores alone:
-// e^8 to one.
+// The lead of one reading over another that counts as evidence: e^8 to one.
 constexpr int kWin1251Margin = 64;
 // A lead at which reading further changes nothing.
 constexpr int kSettledLead = 8 * kWin1251Margin;
 constexpr std::size_t kChunkSize = 2048;
 
-// The page whose reading scores best, and its lead over the next best.
+// The page whose reading scores best (Windows-1251 on a tie), and its lead over the next.
 struct Ranking {
   int best = kWin1251;
   int lead = 0;
 };
 
-Ranking Rank(const PageScores& scores) {
+Ranking Rank(const std::array<int, kCyrillicCodePageCount>& scores) {
   Ranking ranking;
   int second = -1;
   for (int page = 0; page < kCyrillicCodePageCount; ++page) {
@@ -443,24 +461,97 @@ Ranking Rank(const PageScores& scores) {
   return ranking;
 }
 
-// Scores every page's reading of `head`, stopping early once one page leads by far.
+// The end of the run of ASCII bytes that starts at `i`.
+std::size_t AsciiRunEnd(const unsigned char* bytes, std::size_t i, std::size_t size) {
+  while (i + 8 <= size) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    if (word & kHighBits) break;
+    i += 8;
+  }
+  while (i < size && bytes[i] < 0x80)
+    ++i;
+  return i;
+}
+
+// Copies `chunk` into `out` with every run of ASCII bytes cut to its first byte and at most
+// two stand-ins for the rest, and returns the length. After the first byte of a run, which
+// ends a word, ASCII bytes cost nothing: they only move the place of the next word, by the
+// last stop, comma, digit or letter and the line ends after it. The stand-ins do the same.
+// On text that is mostly ASCII this saves nearly all the scoring.
+std::size_t ShortenAsciiRuns(std::string_view chunk, unsigned char* out) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(chunk.data());
+  const std::size_t size = chunk.size();
+  std::size_t length = 0;
+  std::size_t i = 0;
+  while (i < size) {
+    const unsigned char first = bytes[i++];
+    out[length++] = first;
+    if (first >= 0x80) continue;
+    const std::size_t end = AsciiRunEnd(bytes, i, size);
+    if (end - i <= 2) {
+      while (i < end)
+        out[length++] = bytes[i++];
+      continue;
+    }
+    bool lineEnd = false;
+    Symbol last = kBlank;  // the last symbol that sets the place outright
+    for (std::size_t k = end; k > i && last == kBlank;) {
+      const auto symbol = static_cast<Symbol>(ReadAscii(bytes[--k]) & 0x7F);
+      if (symbol == kLineEnd)
+        lineEnd = true;
+      else if (symbol != kBlank)
+        last = symbol;
+    }
+    std::string_view standIns;
+    if (last == kStop)
+      standIns = ".";
+    else if (last != kBlank)
+      standIns = lineEnd ? ",\n" : ",";
+    else
+      standIns = lineEnd ? "\n" : " ";
+    for (const char c : standIns)
+      out[length++] = static_cast<unsigned char>(c);
+    i = end;
+  }
+  return length;
+}
+
+// The score of a page that has fallen so far behind that it is no longer read.
+constexpr int kFarBehind = std::numeric_limits<int>::min() / 4;
+
+// Scores every page's reading of `head`. Stops early once one page leads by far, and stops
+// reading a page that has fallen far behind.
 PageScores ScorePages(std::string_view head) {
   std::array<ReadingScore, kCyrillicCodePageCount> readings{};
-  PageScores scores{};
+  std::array<bool, kCyrillicCodePageCount> behind{};
+  std::array<unsigned char, kChunkSize> shortened;
+  PageScores scores;
   for (std::size_t start = 0; start < head.size(); start += kChunkSize) {
     const std::string_view chunk = head.substr(start, kChunkSize);
+    const std::size_t length = ShortenAsciiRuns(chunk, shortened.data());
+    for (std::size_t i = 0; i < length; ++i)
+      scores.bytesRead += shortened[i] >> 7;
     for (int page = 0; page < kCyrillicCodePageCount; ++page) {
+      if (behind[page]) continue;
       const PageTable& table = kPageTables[page];
       ReadingScore& reading = readings[page];
-      for (const char c : chunk)
-        reading.Add(table, static_cast<unsigned char>(c));
-      scores[page] = reading.score();
+      for (std::size_t i = 0; i < length; ++i)
+        reading.Add(table, shortened[i]);
+      scores.score[page] = reading.score();
     }
-    if (Rank(scores).lead >= kSettledLead) break;
+    const Ranking ranking = Rank(scores.score);
+    if (ranking.lead >= kSettledLead) break;
+    for (int page = 0; page < kCyrillicCodePageCount; ++page) {
+      if (scores.score[page] + kSettledLead > scores.score[ranking.best]) continue;
+      behind[page] = true;
+      scores.score[page] = kFarBehind;
+    }
   }
   for (int page = 0; page < kCyrillicCodePageCount; ++page) {
+    if (behind[page]) continue;
     readings[page].Finish();
-    scores[page] = readings[page].score();
+    scores.score[page] = readings[page].score();
   }
   return scores;
 }
@@ -475,14 +566,22 @@ constexpr TextEncoding kPageEncodings[kCyrillicCodePageCount] = {
 // different model of the same pages, fast, and right on single words more often than not.
 // It never names a page on its own; it only confirms the scores' best page.
 
+// enca's analysers are used one per thread, and every call into the library is serialized:
+// it keeps state of its own beyond the analyser (analyses on several threads at once give
+// wrong answers).
+std::mutex encaCalls;
+
 struct EncaDeleter {
-  void operator()(EncaAnalyser analyser) const { enca_analyser_free(analyser); }
+  void operator()(EncaAnalyser analyser) const {
+    const std::lock_guard lock(encaCalls);
+    enca_analyser_free(analyser);
+  }
 };
 using EncaAnalyserPtr = std::unique_ptr<std::remove_pointer_t<EncaAnalyser>, EncaDeleter>;
 
 std::optional<int> EncaGuess(std::string_view head) {
-  // One analyser per thread: enca's analysers keep state between calls.
   thread_local const EncaAnalyserPtr analyser = [] {
+    const std::lock_guard lock(encaCalls);
     EncaAnalyser a = enca_analyser_alloc("ru");
     if (a != nullptr) {
       // Its best guess even on a few letters: the scores have already weighed the evidence.
@@ -498,38 +597,45 @@ std::optional<int> EncaGuess(std::string_view head) {
     return EncaAnalyserPtr(a);
   }();
   if (!analyser || head.empty()) return std::nullopt;
+  const std::lock_guard lock(encaCalls);
   const EncaEncoding encoding = enca_analyse_const(
       analyser.get(), reinterpret_cast<const unsigned char*>(head.data()), head.size());
   if (encoding.charset == ENCA_CS_UNKNOWN) return std::nullopt;
   const std::string_view name = enca_charset_name(encoding.charset, ENCA_NAME_STYLE_ENCA);
-  constexpr std::string_view kEncaNames[kCyrillicCodePageCount] = {"IBM866", "ISO-8859-5",
-                                                                    "KOI8-R", "maccyr", "CP1251"};
+  constexpr std::string_view kEncaNames[kCyrillicCodePageCount] = {"IBM866", "ISO-8859-5", "KOI8-R",
+                                                                   "maccyr", "CP1251"};
   for (int page = 0; page < kCyrillicCodePageCount; ++page) {
     if (name == kEncaNames[page]) return page;
   }
   return std::nullopt;  // UTF-8 or a page of another language: no opinion
 }
 
-// From this lead over the Windows-1251 reading (below kWin1251Margin), another page needs
-// enca's word for it.
-constexpr int kConfirmedLead = kWin1251Margin / 2;
+// The lead over the Windows-1251 reading that names another page on the scores alone, and
+// the lead of Windows-1251 that makes it more than the fallback: kWin1251Margin, and more on
+// a few bytes, where one odd letter weighs as much as a text.
+int RequiredLead(int bytesRead) {
+  return kWin1251Margin + kWin1251Margin / std::max(bytesRead, 1);
+}
 
 Detection DetectCodePage(std::string_view head) {
   const PageScores scores = ScorePages(head);
-  const Ranking ranking = Rank(scores);
+  const Ranking ranking = Rank(scores.score);
+  const int required = RequiredLead(scores.bytesRead);
   const Detection win1251{{TextEncoding::kWin1251, false}, EncodingEvidence::kFallback};
   const Detection best{{kPageEncodings[ranking.best], false}, EncodingEvidence::kCodePage};
-  if (ranking.best == kWin1251) return ranking.lead >= kWin1251Margin ? best : win1251;
-  const int lead = scores[ranking.best] - scores[kWin1251];
-  if (lead >= kWin1251Margin) return best;
-  if (lead >= kConfirmedLead && EncaGuess(head) == ranking.best) return best;
+  if (ranking.best == kWin1251) return ranking.lead >= required ? best : win1251;
+  const int lead = scores.score[ranking.best] - scores.score[kWin1251];
+  if (lead >= required) return best;
+  // From half the lead, another page needs enca's word for it.
+  if (2 * lead >= required && EncaGuess(head) == ranking.best) return best;
   return win1251;
 }
 
 }  // namespace
 
 Detection DetectEncoding(std::string_view head, bool whole) {
-  if (StartsWith(head, "\xEF\xBB\xBF")) return {{TextEncoding::kUtf8, true}, EncodingEvidence::kByteOrderMark};
+  if (StartsWith(head, "\xEF\xBB\xBF"))
+    return {{TextEncoding::kUtf8, true}, EncodingEvidence::kByteOrderMark};
   if (StartsWith(head, "\xFF\xFE") && LooksLikeUtf16(head.substr(2)))
     return {{TextEncoding::kUtf16Le, true}, EncodingEvidence::kByteOrderMark};
   if (StartsWith(head, "\xFE\xFF") && LooksLikeUtf16(head.substr(2)))
@@ -539,7 +645,8 @@ Detection DetectEncoding(std::string_view head, bool whole) {
       return {{TextEncoding::kUtf8, false}, EncodingEvidence::kUtf8};
     case Utf8Verdict::kNoMultiByte: {
       bool ascii = true;
-      for (const char c : head) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+      for (const char c : head)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
       if (ascii) return {{TextEncoding::kWin1251, false}, EncodingEvidence::kAsciiOnly};
       break;
     }

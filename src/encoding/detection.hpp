@@ -28,7 +28,9 @@ struct Detection {
 // The encoding of a text whose first bytes are `head` (up to kDetectionHeadSize of them).
 // `whole` says that `head` is the whole text, so a UTF-8 sequence cut at its end is a fault
 // rather than the cut of the look. A Windows-1251 text is never taken for another page:
-// whenever the evidence is weak, the answer is Windows-1251.
+// whenever the evidence is weak, the answer is Windows-1251. Safe to call from several
+// threads at once; some tens of microseconds on a subtitle file, which it seldom reads to
+// the end of the head.
 [[nodiscard]] Detection DetectEncoding(std::string_view head, bool whole);
 
 // The encoding that `choice` gives a text starting with `head`: detection for kAuto; the

@@ -1,8 +1,10 @@
 #include "encoding/transcoding.hpp"
 
+#include <bit>
 #include <cstring>
 
 #include "encoding/code_pages.hpp"
+#include "text/simd/russian_utf8.hpp"
 
 namespace kestro {
 namespace {
@@ -234,34 +236,37 @@ void Win1251Decoder::Fault(std::size_t offsetInStretch, std::string_view bytes, 
   *write++ = kStandInByte;
 }
 
-std::size_t Win1251Decoder::DecodeUtf8(std::string_view s, bool last, char*& write) {
+namespace {
+
+// Where a sequence that the end of `s` cuts starts (it may yet be whole with the next
+// stretch); s.size() when none is cut.
+std::size_t CutSequenceStart(std::string_view s) {
+  for (std::size_t back = 1; back <= 3 && back <= s.size(); ++back) {
+    const auto b = static_cast<unsigned char>(s[s.size() - back]);
+    if ((b & 0xC0) == 0x80) continue;  // a continuation: look further back
+    const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 1;
+    return b >= 0xC2 && b <= 0xF4 && length > back ? s.size() - back : s.size();
+  }
+  return s.size();
+}
+
+}  // namespace
+
+void Win1251Decoder::DecodeUtf8Range(std::string_view s, std::size_t& from, std::size_t to,
+                                     char*& write, void* context) {
+  auto& decoder = *static_cast<Win1251Decoder*>(context);
   const auto* bytes = reinterpret_cast<const unsigned char*>(s.data());
-  const std::size_t size = s.size();
-  std::size_t i = 0;
-  while (i < size) {
+  std::size_t i = from;
+  while (i < to) {
     const unsigned char lead = bytes[i];
     if (lead < 0x80) {
       *write++ = static_cast<char>(lead);
       ++i;
       continue;
     }
-    // The Cyrillic letters, D0 80 - D1 BF, first.
-    if ((lead == 0xD0 || lead == 0xD1) && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
-      const int codePoint = ((lead & 0x1F) << 6) | (bytes[i + 1] & 0x3F);
-      const short mapped = kWin1251Below[codePoint];
-      if (mapped >= 0) {
-        *write++ = static_cast<char>(mapped);
-      } else {
-        StandIns::Keep(batch_, s.substr(i, 2));
-        *write++ = kStandInByte;
-      }
-      i += 2;
-      continue;
-    }
-    const Utf8Sequence sequence = ReadUtf8(bytes + i, size - i);
-    if (sequence.length < 0 && !last) return i;  // waits for the next stretch
+    const Utf8Sequence sequence = ReadUtf8(bytes + i, s.size() - i);
     if (sequence.length <= 0) {
-      Fault(i, s.substr(i, 1), write);
+      decoder.Fault(i, s.substr(i, 1), write);
       ++i;
       continue;
     }
@@ -270,12 +275,19 @@ std::size_t Win1251Decoder::DecodeUtf8(std::string_view s, bool last, char*& wri
     if (mapped >= 0) {
       *write++ = static_cast<char>(mapped);
     } else {
-      StandIns::Keep(batch_, s.substr(i, length));
+      StandIns::Keep(decoder.batch_, s.substr(i, length));
       *write++ = kStandInByte;
     }
     i += length;
   }
-  return i;
+  from = i;
+}
+
+std::size_t Win1251Decoder::DecodeUtf8(std::string_view s, bool last, char*& write) {
+  // A sequence cut by the end waits; inside, the letters and ASCII go by the vector kernel.
+  const std::size_t whole = last ? s.size() : CutSequenceStart(s);
+  simd::fast::RussianUtf8ToWin1251(s.substr(0, whole), write, DecodeUtf8Range, this);
+  return whole;
 }
 
 std::size_t Win1251Decoder::DecodeUtf16(std::string_view s, bool last, char*& write) {
@@ -365,6 +377,14 @@ Win1251Encoder::Win1251Encoder(FileEncoding to, StandIns* standIns) : to_(to), s
       form.length = 2;
     }
   }
+  for (int b = 0; b < 256; ++b) {
+    const Form& form = forms_[b];
+    if (form.length == 0 || form.lacking) continue;  // left to EncodeSpecial
+    std::uint32_t word = static_cast<std::uint32_t>(form.length) << 24;
+    for (int k = 0; k < form.length; ++k)
+      word |= static_cast<std::uint32_t>(static_cast<unsigned char>(form.bytes[k])) << (8 * k);
+    packed_[b] = word;
+  }
   if (page) {
     replacement_ = "?";
   } else if (to.encoding == TextEncoding::kUtf8) {
@@ -379,8 +399,31 @@ void Win1251Encoder::Encode(std::string_view text, std::string& out) {
     atStart_ = false;
     if (to_.byteOrderMark) out.append(MarkOf(to_.encoding));
   }
+  // The common text first, with no branch per character: each form is written as a word
+  // whose top byte is its length, and the next form goes over what lies beyond it.
   const std::size_t start = out.size();
+  out.resize(start + 3 * text.size() + 1);
+  char* write = out.data() + start;
+  std::uint32_t special = 0;
+  for (const char c : text) {
+    std::uint32_t word = packed_[static_cast<unsigned char>(c)];
+    const std::uint32_t length = word >> 24;
+    special |= static_cast<std::uint32_t>(length == 0);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
+    std::memcpy(write, &word, sizeof word);
+    write += length;
+  }
+  if (special == 0) {
+    out.resize(static_cast<std::size_t>(write - out.data()));
+    return;
+  }
+  out.resize(start);
+  EncodeSpecial(text, out);
+}
+
+void Win1251Encoder::EncodeSpecial(std::string_view text, std::string& out) {
   // At most three bytes a character; stand-ins, which may take four, are written apart.
+  const std::size_t start = out.size();
   out.resize(start + 3 * text.size());
   std::size_t used = start;
   for (std::size_t i = 0; i < text.size(); ++i) {

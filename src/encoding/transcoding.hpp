@@ -63,6 +63,9 @@ class Win1251Decoder {
   // Decodes whole characters of `s` into `write` on, up to a character cut at its end
   // (waiting unless `last`); returns the bytes taken.
   std::size_t DecodeUtf8(std::string_view s, bool last, char*& write);
+  // The decoder of the sequences the vector kernel leaves (see simd/russian_utf8.hpp).
+  static void DecodeUtf8Range(std::string_view s, std::size_t& from, std::size_t to, char*& write,
+                              void* context);
   std::size_t DecodeUtf16(std::string_view s, bool last, char*& write);
   std::size_t DecodePage(std::string_view s, char*& write);
   void DecodeStretch(std::string_view s, bool last, std::string& out);
@@ -106,11 +109,14 @@ class Win1251Encoder {
     bool lacking = false;  // a plain form for a character the page lacks
   };
 
+  // Encode() for a text that holds stand-ins or characters the encoding lacks.
+  void EncodeSpecial(std::string_view text, std::string& out);
   void WriteStandIn(std::string& out);
 
   FileEncoding to_;
   StandIns* standIns_;
   std::array<Form, 256> forms_{};
+  std::array<std::uint32_t, 256> packed_{};  // a form and its length in the top byte; 0: special
   std::string replacement_;
   std::string taken_;  // stand-ins taken from the queue, not yet written
   std::size_t next_ = 0;

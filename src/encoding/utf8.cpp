@@ -264,7 +264,8 @@ int Win1251OfCodePoint(int codePoint) {
 }
 
 // One byte at most for every sequence, as the kernel that calls it needs.
-void DecodeToWin1251(std::string_view s, std::size_t& from, std::size_t to, char*& write) {
+void DecodeToWin1251(std::string_view s, std::size_t& from, std::size_t to, char*& write,
+                     void* /*context*/) {
   DecodeSequences(s, from, to, Win1251OfCodePoint, write);
 }
 

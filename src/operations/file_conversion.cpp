@@ -172,8 +172,10 @@ TextEncoding EncodingOf(CyrillicCodePage page) {
 }
 
 std::optional<ConversionEncodings> EncodingsOf(ConversionType code) {
-  if (code == kWin1251ToUtf8) return ConversionEncodings{TextEncoding::kWin1251, TextEncoding::kUtf8};
-  if (code == kUtf8ToWin1251) return ConversionEncodings{TextEncoding::kUtf8, TextEncoding::kWin1251};
+  if (code == kWin1251ToUtf8)
+    return ConversionEncodings{TextEncoding::kWin1251, TextEncoding::kUtf8};
+  if (code == kUtf8ToWin1251)
+    return ConversionEncodings{TextEncoding::kUtf8, TextEncoding::kWin1251};
   const std::optional<CodePagePair> pair = CodePagesOf(code);
   if (!pair) return std::nullopt;
   return ConversionEncodings{EncodingOf(pair->from), EncodingOf(pair->to)};
@@ -215,17 +217,17 @@ TextPlaceCounter PlaceInFile(const std::string& path, std::uint64_t offset, bool
   TextPlaceCounter place(utf8);
   TextFileReader reader(path);
   std::uint64_t at = 0;
-  for (std::string_view chunk = reader.ReadChunk(); !chunk.empty() && at < offset;
-       chunk = reader.ReadChunk()) {
-    const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), offset - at));
+  for (std::string_view chunk; at < offset && !(chunk = reader.ReadChunk()).empty();) {
+    const std::size_t take =
+        static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), offset - at));
     place.Take(chunk.substr(0, take));
     at += take;
   }
   return place;
 }
 
-}  // namespace
-
+// The warning for `count` characters left out by a conversion into `target`, the first at
+// `line` and `column`: "(U+0301)", or "(byte 0x98)" for a byte that is no character.
 std::string DescribeLosses(std::uint64_t count, std::string_view target, std::uint64_t line,
                            std::uint64_t column, int codePoint, unsigned char byte) {
   char what[24];
@@ -245,6 +247,8 @@ std::string DescribeLosses(std::uint64_t count, std::string_view target, std::ui
   return text;
 }
 
+}  // namespace
+
 OperationOutcome ConvertFileCodePage(const std::string& input, const std::string& output,
                                      ConversionType code, OperationHost& host,
                                      PageConversion pages) {
@@ -258,6 +262,8 @@ OperationOutcome ConvertFileCodePage(const std::string& input, const std::string
   if (encodings) {
     const std::string_view head = reader.PeekHead(kDetectionHeadSize);
     other = PlainlyOtherEncoding(head, head.size() == reader.FileSize(), encodings->from);
+    const bool mark = encodings->from == TextEncoding::kUtf8 && head.starts_with(kByteOrderMark);
+    host.TellEncoding(input, DescribeEncoding({encodings->from, mark}));
   }
   CharacterLosses losses;
   WriteNewFile(output, [&](TextFileWriter& writer) {

@@ -2,7 +2,6 @@
 // CR LF, and the HTML space fix. Each writes a new file and never changes its input.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -33,13 +32,6 @@ enum class PageConversion {
 OperationOutcome ConvertFileCodePage(const std::string& input, const std::string& output,
                                      ConversionType code, OperationHost& host,
                                      PageConversion pages = PageConversion::kLettersOnly);
-
-// The warning for `count` characters left out by a conversion into `target`, the first at
-// `line` and `column` (from 1): "(U+0301)", or "(byte 0x98)" for a byte that is no character
-// (codePoint -1).
-[[nodiscard]] std::string DescribeLosses(std::uint64_t count, std::string_view target,
-                                         std::uint64_t line, std::uint64_t column, int codePoint,
-                                         unsigned char byte = 0);
 
 // Writes each LF-ended line of `input` with CR LF instead. True when the input was in Unix
 // form: it ends with an LF and every CR in it directly follows an LF or such a CR (those CRs

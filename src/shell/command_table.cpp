@@ -39,9 +39,9 @@ OperationOutcome FixDelimitersAround(const OperationCall& call, const Processing
 CommandResult Convert(const CommandTask& task, OperationHost& host) {
   BusyScope busy(host);  // the conversion keeps no busy cursor of its own
   const PageConversion pages = task.options.ConvertAllCharacters ? PageConversion::kAllCharacters
-                                                                  : PageConversion::kLettersOnly;
-  return ResultOf(ConvertFileCodePage(task.call.inputPath, task.call.outputPath, task.conversion,
-                                      host, pages));
+                                                                 : PageConversion::kLettersOnly;
+  return ResultOf(
+      ConvertFileCodePage(task.call.inputPath, task.call.outputPath, task.conversion, host, pages));
 }
 
 CommandResult UnixToDos(const CommandTask& task, OperationHost& host) {

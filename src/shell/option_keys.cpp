@@ -48,7 +48,7 @@ const OptionKey kOptionKeys[] = {
     {kSettings, "SubtitleFullLength", &O::SubtitleFullLength, IntRange{0, 1000}},
     {kSettings, "BreakMode", Mode<&O::BreakMode>(), {}},
     {kSettings, kEncodingKey, kEncodingField, {}},
-    {kSettings, "ConvertAllCharacters", &O::ConvertAllCharacters, {}},
+    {kSettings, kConvertAllCharactersKey, &O::ConvertAllCharacters, {}},
     {kParameters, "SaveLastOpenFileString", &O::SaveLastOpenFileString, {}},
     {kParameters, "WideLetters", &O::WideLetters, {}},
     {kParameters, "WriteLogOnSetLength", &O::WriteLogOnSetLength, {}},

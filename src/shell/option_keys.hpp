@@ -32,6 +32,8 @@ struct NamedField {
 
 // The key of the encoding of the inputs.
 inline constexpr std::string_view kEncodingKey = "Encoding";
+// The window's choice between the conversions of all characters and of the letters only.
+inline constexpr std::string_view kConvertAllCharactersKey = "ConvertAllCharacters";
 
 struct OptionKey {
   std::string_view section;  // "Settings" or "Parameters"

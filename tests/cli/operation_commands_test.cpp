@@ -134,6 +134,78 @@ TEST(ConversionCommandsTest, ConvertBetweenPages) {
   EXPECT_EQ(exists.err, "Output File Exist!!!\n");
 }
 
+// convert carries every character both pages have, and tells on stderr what it left out;
+// --letters-only (and --set ConvertAllCharacters=0) move the 64 letters alone. The window's
+// choice in a settings file does not steer the command line.
+TEST(ConversionCommandsTest, AllCharactersUnlessLettersOnly) {
+  TempFolder folder;
+  const std::string film = folder / "film.txt";
+  WriteFile(film, "\xF7\xD3\xA3 \x97 \xC4\xC1\r\n");  // KOI8-R "Всё ≈ да"
+  WriteFile(folder / "window.ini", "[Settings]\r\nConvertAllCharacters=0\r\n");
+  const std::string lost =
+      "kestro-cli: " + film +
+      ": 1 character has no form in Windows-1251 and was left out; the first at line 1, "
+      "column 5 (U+2248)\n";
+  struct Case {
+    std::vector<std::string> options;
+    std::string output;
+    std::string err;
+  } cases[] = {
+      {{}, "\xC2\xF1\xB8  \xE4\xE0\r\n", lost},
+      {{"--settings", folder / "window.ini"}, "\xC2\xF1\xB8  \xE4\xE0\r\n", lost},
+      {{"--letters-only"}, "\xC2\xF1\xA3 \x97 \xE4\xE0\r\n", ""},
+      {{"--set", "ConvertAllCharacters=0"}, "\xC2\xF1\xA3 \x97 \xE4\xE0\r\n", ""},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    const std::string out = folder / ("out" + std::to_string(run++));
+    std::vector<std::string> args = {"convert", "--from", "koi8-r", "--to",
+                                     "win1251", film,     "--out",  out};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Result result = RunCli(args);
+    EXPECT_EQ(result.status, kExitCompleted);
+    EXPECT_EQ(ReadFile(out), c.output);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err);
+  }
+  EXPECT_EQ(RunCli({"correct", "--letters-only", film}).err,
+            "kestro-cli: --letters-only belongs to convert (see kestro-cli --help)\n");
+}
+
+// A source that is plainly something else is told, and converted as asked all the same;
+// --from auto takes the source from the input.
+TEST(ConversionCommandsTest, SourceTellsAndAuto) {
+  TempFolder folder;
+  const std::string utf8 = folder / "utf8.txt";
+  WriteFile(utf8, "\xD0\x92\xD1\x81\xD1\x91\r\n");  // Всё in UTF-8
+  const Result told = RunCli({"convert", "--letters-only", "--from", "koi8-r", "--to", "win1251",
+                              utf8, "--out", folder / "told.txt"});
+  EXPECT_EQ(told.status, kExitCompleted);
+  EXPECT_EQ(told.err, "kestro-cli: " + utf8 + ": looks like UTF-8, not KOI8-R\n");
+  EXPECT_TRUE(Exists(folder / "told.txt"));
+
+  const Result automatic = RunCli({"convert", "--from", "auto", "--to", "win1251", "--verbose",
+                                   utf8, "--out", folder / "auto.txt"});
+  EXPECT_EQ(automatic.status, kExitCompleted);
+  EXPECT_EQ(automatic.err, "kestro-cli: " + utf8 + ": read as UTF-8\n");
+  EXPECT_EQ(ReadFile(folder / "auto.txt"), "\xC2\xF1\xB8\r\n");
+
+  // KOI8-R text is told by its letters; it converts to win1251, and to nothing outside the
+  // table.
+  const std::string koi8 = folder / "koi8.txt";
+  WriteFile(koi8,
+            "\xD0\xD2\xC9\xD7\xC5\xD4, \xCD\xC9\xD2! \xF7\xD3\xC5 \xC8\xCF\xD2\xCF\xDB\xCF\r\n");
+  EXPECT_EQ(RunCli({"convert", "--from=AUTO", "--to", "win1251", koi8}).status, kExitCompleted);
+  EXPECT_EQ(ReadFile(folder / "koi8.out"),
+            "\xEF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0! \xC2\xF1\xE5 \xF5\xEE\xF0\xEE\xF8\xEE\r\n");
+  const Result outside =
+      RunCli({"convert", "--from", "auto", "--to", "utf8", koi8, "--out", folder / "none.txt"});
+  EXPECT_EQ(outside.status, kExitStoppedEarly);
+  EXPECT_EQ(outside.err,
+            "kestro-cli: " + koi8 + ": looks like KOI8-R; cannot convert from koi8-r to utf8\n");
+  EXPECT_FALSE(Exists(folder / "none.txt"));
+}
+
 TEST(ConversionCommandsTest, PairsOutsideTheTableAreUsageErrors) {
   for (const auto& args : std::vector<std::vector<std::string>>{
            {"convert", "--from", "cp866", "--to", "utf8", "x.txt"},

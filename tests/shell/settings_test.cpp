@@ -105,6 +105,7 @@ TEST_F(SettingsTest, SavedValuesLoadBackAndUnknownLinesStay) {
   state.options.WideLetters = "\xE6\xC6";
   state.options.sedSubLineLength = 42;
   state.options.SubtitleFullLength = 30;
+  state.options.ConvertAllCharacters = true;
   ASSERT_TRUE(SaveSettings(state, path, {-5, 7}));
   const std::string text = ReadFile(path);
   EXPECT_EQ(text.rfind("old stamp\r\n", 0), 0u);
@@ -116,6 +117,7 @@ TEST_F(SettingsTest, SavedValuesLoadBackAndUnknownLinesStay) {
   EXPECT_EQ(loaded.options.WideLetters, "\xE6\xC6");
   EXPECT_EQ(loaded.options.sedSubLineLength, 42);
   EXPECT_EQ(loaded.options.SubtitleFullLength, 30);
+  EXPECT_TRUE(loaded.options.ConvertAllCharacters);
   EXPECT_EQ(loaded.windowPosition->top, -5);
   EXPECT_EQ(loaded.windowPosition->left, 7);
 }

@@ -20,6 +20,9 @@ class RecordingHost final : public OperationHost {
   void SetStatusText(std::string_view text) override { Record("status", text); }
   void SelectOutExt(std::string_view mask) override { Record("select", mask); }
   void SetCurrentExtension(std::string_view extension) override { Record("extension", extension); }
+  void Warn(std::string_view path, std::string_view text) override {
+    warnings.push_back(std::string(path) + ": " + std::string(text));
+  }
 
   // The messages alone, in order.
   [[nodiscard]] Events Messages() const {
@@ -30,7 +33,8 @@ class RecordingHost final : public OperationHost {
     return messages;
   }
 
-  Events events;  // "kind: text"
+  Events events;    // "kind: text"
+  Events warnings;  // "path: text", apart: they come beside the events of the window
   int yields = 0;
 
  private:

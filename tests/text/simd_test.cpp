@@ -171,7 +171,7 @@ TEST(SimdKernelsTest, CountLettersAgreesWithPlain) {
 // The program's lenient UTF-8 reading, with a small code page for the tests: ASCII, А-я,
 // Ё and ё as in Windows-1251, '?' for a byte that starts no sequence, and other characters
 // dropped.
-void TestDecode(std::string_view s, std::size_t& from, std::size_t to, char*& write) {
+void TestDecode(std::string_view s, std::size_t& from, std::size_t to, char*& write, void*) {
   while (from < to) {
     const auto lead = static_cast<unsigned char>(s[from]);
     const std::size_t length = lead >= 0xF0 && lead < 0xF8   ? 4
@@ -201,7 +201,7 @@ template <typename Kernel>
 std::string Convert(Kernel kernel, std::string_view s) {
   std::string out(s.size(), '\0');
   char* write = out.data();
-  kernel(s, write, TestDecode);
+  kernel(s, write, TestDecode, nullptr);
   out.resize(static_cast<std::size_t>(write - out.data()));
   return out;
 }

@@ -160,6 +160,12 @@ TEST_F(MainWindowTest, ConversionMenuItemsConvertTheField) {
   Accept(folder / "g.txt");
   window->findChild<QAction*>(QStringLiteral("mnKOI8R2Win"))->trigger();
   EXPECT_EQ(ReadFile(folder / "g.out"), "\xC2\xF1\xB8\r\n");
+  WriteFile(folder / "h.txt", "\xC4\xC1 \x97 \xCE\xC5\xD4\r\n");  // да ≈ нет
+  Accept(folder / "h.txt");
+  window->findChild<QAction*>(QStringLiteral("mnKOI8R2Win"))->trigger();
+  EXPECT_EQ(window->statusBar()->currentMessage(),
+            QStringLiteral("1 character has no form in Windows-1251 and was left out; the first "
+                           "at line 1, column 4 (U+2248)"));
   window->close();
   window.reset();
   EXPECT_NE(ReadFile(programDir / "KestroSet.ini").find("\r\nConvertAllCharacters=1\r\n"),

@@ -13,9 +13,9 @@ namespace plain {
 
 // Without a way to tell a stretch of letters at a glance, checking one costs more than
 // decoding it: every sequence goes through `decode`.
-void RussianUtf8ToWin1251(std::string_view s, char*& write, DecodeRange decode) {
+void RussianUtf8ToWin1251(std::string_view s, char*& write, DecodeRange decode, void* context) {
   std::size_t i = 0;
-  decode(s, i, s.size(), write);
+  decode(s, i, s.size(), write, context);
 }
 
 }  // namespace plain
@@ -96,7 +96,7 @@ std::size_t StretchToWin1251(const char* p, char*& write) {
 
 }  // namespace
 
-void RussianUtf8ToWin1251(std::string_view s, char*& write, DecodeRange decode) {
+void RussianUtf8ToWin1251(std::string_view s, char*& write, DecodeRange decode, void* context) {
   // A stretch reads 17 bytes and writes up to 16; the result so far is never longer than
   // what was read, so every write stays within the room for s.size() bytes.
   std::size_t i = 0;
@@ -105,10 +105,10 @@ void RussianUtf8ToWin1251(std::string_view s, char*& write, DecodeRange decode) 
     if (taken > 0) {
       i += taken;
     } else {
-      decode(s, i, i + 16, write);
+      decode(s, i, i + 16, write, context);
     }
   }
-  decode(s, i, s.size(), write);
+  decode(s, i, s.size(), write, context);
 }
 
 }  // namespace sse2

@@ -11,8 +11,9 @@ namespace kestro::simd {
 
 // The caller's converter, which knows the code page: converts the UTF-8 sequences of `s`
 // that start in [from, to) from `write` on, and moves both on; `from` ends after the last
-// of them, which may reach past `to`.
-using DecodeRange = void (*)(std::string_view s, std::size_t& from, std::size_t to, char*& write);
+// of them, which may reach past `to`. `context` is the caller's, passed on as it is.
+using DecodeRange = void (*)(std::string_view s, std::size_t& from, std::size_t to, char*& write,
+                             void* context);
 
 // Converts all of `s` from `write` on through `decode`, and moves `write` past the result.
 // The vector twin takes stretches of 16 bytes that hold only ASCII and the 64 letters А-я
@@ -20,12 +21,14 @@ using DecodeRange = void (*)(std::string_view s, std::size_t& from, std::size_t 
 // 0x70); that is what `decode` must give for them. `decode` may write at most a byte for
 // every byte it takes, and there must be room for s.size() bytes at `write`.
 namespace plain {
-void RussianUtf8ToWin1251(std::string_view s, char*& write, DecodeRange decode);
+void RussianUtf8ToWin1251(std::string_view s, char*& write, DecodeRange decode,
+                          void* context = nullptr);
 }  // namespace plain
 
 #if KESTRO_SSE2_KERNELS
 namespace sse2 {
-void RussianUtf8ToWin1251(std::string_view s, char*& write, DecodeRange decode);
+void RussianUtf8ToWin1251(std::string_view s, char*& write, DecodeRange decode,
+                          void* context = nullptr);
 }  // namespace sse2
 #endif
 

@@ -1,0 +1,137 @@
+// Each subtitle operation, and the chain of All in One, on a random UTF-8 file holding
+// characters that Windows-1251 lacks: they travel through the operation as stand-in bytes,
+// so they must come out all of them, in their order, whatever the operation did around them.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "encoding/utf8.hpp"
+#include "fuzz/fuzz_input.hpp"
+#include "operations/delimiters_fix.hpp"
+#include "operations/line_cut.hpp"
+#include "operations/subtitles_correction.hpp"
+#include "operations/text_to_one_line.hpp"
+
+using namespace kestro;
+using kestro::fuzz::Check;
+
+namespace {
+
+const std::string& Folder() {
+  static const std::string folder = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kestro-fuzz-XXXXXX").string();
+    return std::string(::mkdtemp(pattern.data()));
+  }();
+  return folder;
+}
+
+std::string Read(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+// A character Windows-1251 lacks for each stand-in of a text, told apart by their number.
+std::string OutsideCharacter(int number) {
+  static constexpr int kFirsts[] = {0x0100, 0x0301, 0x4E00, 0x1F600};
+  const int codePoint = kFirsts[number % 4] + number / 4 % 64;
+  std::string utf8;
+  if (codePoint < 0x800) {
+    utf8 += static_cast<char>(0xC0 | codePoint >> 6);
+  } else if (codePoint < 0x10000) {
+    utf8 += static_cast<char>(0xE0 | codePoint >> 12);
+    utf8 += static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
+  } else {
+    utf8 += static_cast<char>(0xF0 | codePoint >> 18);
+    utf8 += static_cast<char>(0x80 | (codePoint >> 12 & 0x3F));
+    utf8 += static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
+  }
+  utf8 += static_cast<char>(0x80 | (codePoint & 0x3F));
+  return utf8;
+}
+
+// The characters of `utf8` that Windows-1251 lacks, in their order.
+std::vector<std::string> Outside(std::string_view utf8) {
+  std::vector<std::string> found;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const DecodedSequence sequence = DecodeUtf8Sequence(utf8, i);
+    const std::string_view piece = utf8.substr(i, static_cast<std::size_t>(sequence.length));
+    if (sequence.length > 1 && !Utf8ToWin1251Exact(piece)) found.emplace_back(piece);
+    i += static_cast<std::size_t>(sequence.length);
+  }
+  return found;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::Input input(data, size);
+  const int operation = input.Number(0, 4);
+  ProcessingOptions options;
+  options.cbLineAddSpaceAfterDelimiters = input.Flag();
+  options.cbUseExclude = input.Flag();
+  options.FixDelimitersMode = static_cast<DelimiterExcludeMode>(input.Number(0, 2));
+  options.cbFirstNumber = input.Flag();
+  options.sedSubLineLength = input.Number(1, 60);
+  options.sedSubLineCount = input.Number(1, 7);
+  options.cbLineCutEqual = input.Flag();
+  options.cbLineReCut = input.Flag();
+  options.cbFromTextEnd = input.Flag();
+  options.seDeltaSym = input.Number(0, 10);
+  options.CaseCorrection = input.Flag();
+  options.ChangeYo = input.Flag();
+  options.ChangeApostroph = input.Flag();
+  options.cbTAGtest = input.Flag();
+  options.edDelimitersFix = std::string(input.Piece(5));
+  options.edDelimiters = std::string(input.Piece(5));
+  options.edExcludeFix = std::string(input.Piece(5));
+  const std::string_view win1251 = input.Rest();
+
+  // The text as UTF-8 with a byte order mark, each stand-in byte a character of its own.
+  // Nothing after a 0x1A is read, and a NUL is no character of interest.
+  std::string text = "\xEF\xBB\xBF";
+  int outside = 0;
+  for (const char c : win1251.substr(0, win1251.find('\x1A'))) {
+    if (c == '\x98') {
+      text += OutsideCharacter(outside++);
+    } else {
+      text += Win1251TextToUtf8(std::string_view(&c, 1));
+    }
+  }
+  const std::string in = Folder() + "/film.txt";
+  const std::string out = Folder() + "/film.out";
+  std::filesystem::remove(out);
+  std::ofstream(in, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+  SilentHost host;
+  const OperationCall call{in, out, false};
+  switch (operation) {
+    case 0:
+      TextDelimitersFix(call, static_cast<FixMode>(options.FixDelimitersMode), options, host);
+      break;
+    case 1:
+      TextToOneLine(call, options, host);
+      break;
+    case 2:
+      TextLineCut(call, options, host);
+      break;
+    case 3:
+      SubtitlesCorrection(call, options, host);
+      break;
+    default: {
+      const OperationStep steps[] = {TextDelimitersFixStep(FixMode::kFixAround),
+                                     SubtitlesCorrectionStep(), TextToOneLineStep(),
+                                     TextLineCutStep(options)};
+      RunOperationChain(steps, call, options, host);
+    }
+  }
+  if (!std::filesystem::exists(out)) return 0;  // nothing to change
+  const std::string result = Read(out);
+  Check(result.rfind("\xEF\xBB\xBF", 0) == 0, "the byte order mark is kept");
+  Check(Outside(result) == Outside(text),
+        "every character outside Windows-1251 comes out in order");
+  return 0;
+}
