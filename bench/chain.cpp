@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   try {
     const auto outcome = kestro::RunOperationChain(
         steps, {argv[2], argv[3], false}, options, host,
-        threads == "two" ? kestro::ChainThreads::kTwo : kestro::ChainThreads::kOne);
+        threads == "two" ? kestro::RunThreads::kTwo : kestro::RunThreads::kOne);
     return outcome == kestro::OperationOutcome::kCompleted ? 0 : 3;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());

@@ -36,24 +36,39 @@ DecodedInput::DecodedInput(const std::string& path, EncodingChoice choice) : rea
   }
 }
 
-void DecodedInput::FeedTo(LineFeed& feed, OperationHost& host) {
+void DecodedInput::FeedTo(LineFeed& feed, OperationHost& host, RunThreads threads) {
+  std::atomic<std::uint64_t> consumed{0};
+  if (!decoder_ || threads == RunThreads::kOne) {
+    DecodeAll(feed, &host, consumed);
+  } else {
+    ThreadedSource decoded([&](ByteSink& sink) { DecodeAll(sink, nullptr, consumed); });
+    for (std::string_view block = decoded.Take(); !block.empty(); block = decoded.Take()) {
+      feed.Write(block);
+      host.Yield(consumed.load(std::memory_order_relaxed), reader_.FileSize());
+    }
+  }
+  feed.Finish();
+}
+
+void DecodedInput::DecodeAll(ByteSink& sink, OperationHost* host,
+                             std::atomic<std::uint64_t>& consumed) {
   for (std::string_view chunk = reader_.ReadChunk(); !chunk.empty(); chunk = reader_.ReadChunk()) {
     if (decoder_) {
       decoded_.clear();
       decoder_->Decode(chunk, decoded_);
-      feed.Write(decoded_);
-      if (decoder_->ended()) break;
+      sink.Write(decoded_);
     } else {
-      feed.Write(chunk);
+      sink.Write(chunk);
     }
-    host.Yield(reader_.BytesConsumed(), reader_.FileSize());
+    consumed.store(reader_.BytesConsumed(), std::memory_order_relaxed);
+    if (host != nullptr) host->Yield(reader_.BytesConsumed(), reader_.FileSize());
+    if (decoder_ && decoder_->ended()) break;
   }
   if (decoder_) {
     decoded_.clear();
     decoder_->Finish(decoded_);
-    feed.Write(decoded_);
+    sink.Write(decoded_);
   }
-  feed.Finish();
 }
 
 void DecodedInput::Report(const std::string& path, OperationHost& host) const {

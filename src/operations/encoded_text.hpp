@@ -2,6 +2,7 @@
 // Windows-1251 text (see encoding/transcoding.hpp).
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "encoding/transcoding.hpp"
 #include "operations/line_feed.hpp"
 #include "operations/operation_host.hpp"
+#include "operations/thread_handoff.hpp"
 #include "platform/text_file.hpp"
 
 namespace kestro {
@@ -28,13 +30,17 @@ class DecodedInput {
   [[nodiscard]] std::uint64_t FileSize() const noexcept { return reader_.FileSize(); }
 
   // Feeds the whole input, as Windows-1251, to `feed`, and finishes it; tells `host` how far
-  // it has come.
-  void FeedTo(LineFeed& feed, OperationHost& host);
+  // it has come. With RunThreads::kTwo a thread of its own reads and decodes.
+  void FeedTo(LineFeed& feed, OperationHost& host, RunThreads threads);
   // Tells `host` the encoding, and warns of bytes that were no text of it.
   void Report(const std::string& path, OperationHost& host) const;
   void Close() noexcept { reader_.Close(); }
 
  private:
+  // Reads and decodes the whole input into `sink`, telling `host` (if any) how far it has
+  // come and `consumed` how many bytes are read.
+  void DecodeAll(ByteSink& sink, OperationHost* host, std::atomic<std::uint64_t>& consumed);
+
   TextFileReader reader_;
   FileEncoding encoding_;
   StandIns standIns_;
@@ -50,6 +56,8 @@ class EncodedFileSink final : public ByteSink {
 
   void Write(std::string_view bytes) override;
   void WriteLine(std::string_view line) override;
+  // Whether it encodes, rather than writing Windows-1251 as it is.
+  [[nodiscard]] bool encodes() const noexcept { return encoder_.has_value(); }
   // Warns `host` of characters the encoding had no form for.
   void Report(const std::string& path, OperationHost& host) const;
 

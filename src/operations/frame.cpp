@@ -190,7 +190,8 @@ bool OperationPreamble(const OperationTraits& traits, const OperationCall& call,
 }
 
 OperationOutcome RunOperation(const OperationStep& step, const OperationCall& call,
-                              const ProcessingOptions& options, OperationHost& host) {
+                              const ProcessingOptions& options, OperationHost& host,
+                              RunThreads threads) {
   const OperationTraits& traits = step.traits;
   if (!OperationPreamble(traits, call, options, host)) return OperationOutcome::kStoppedAtGuard;
 
@@ -203,17 +204,25 @@ OperationOutcome RunOperation(const OperationStep& step, const OperationCall& ca
   // until then, and when it is not kept, it lies in the folder without a name.
   std::optional<TextFileWriter> output;
   std::optional<EncodedFileSink> sink;
+  std::optional<ThreadHandoff> encoding;  // the output encoded on a thread of its own
+  ByteSink* stageOutput = nullptr;
   if (traits.writesOutput) {
     output.emplace(call.outputPath, TextFileWriter::Mode::kCreateNew);
     sink.emplace(*output, input.encoding(), input.standIns());
+    stageOutput = &*sink;
+    if (threads == RunThreads::kTwo && sink->encodes()) {
+      encoding.emplace(*sink, [] {});
+      stageOutput = &*encoding;
+    }
   }
-  RunningStep running(step, call, options, host, sink ? &*sink : nullptr, input.encoding());
+  RunningStep running(step, call, options, host, stageOutput, input.encoding());
   const bool supported = HasSupportedExtension(call.inputPath);
   bool changedNothing = false;
   if (supported) {
     LineFeed feed(*running.stage, input.FileSize());
-    input.FeedTo(feed, host);
+    input.FeedTo(feed, host, threads);
     running.stage->Finish();
+    if (encoding) encoding->Close();
     changedNothing = output && running.ChangedNothing();
     if (output && !changedNothing) output->Close();
   } else if (call.interactive) {
@@ -235,7 +244,7 @@ OperationOutcome RunOperation(const OperationStep& step, const OperationCall& ca
 
 OperationOutcome RunOperationChain(std::span<const OperationStep> steps, const OperationCall& call,
                                    const ProcessingOptions& options, OperationHost& host,
-                                   ChainThreads threads) {
+                                   RunThreads threads) {
   std::vector<const OperationStep*> chosen;
   for (const OperationStep& step : steps) {
     if (OwnGuardPasses(step.traits, call, options, host)) chosen.push_back(&step);
@@ -255,10 +264,12 @@ OperationOutcome RunOperationChain(std::span<const OperationStep> steps, const O
   DecodedInput input(call.inputPath, options.Encoding);
   TextFileWriter output(call.outputPath, TextFileWriter::Mode::kCreateNew);
   EncodedFileSink sink(output, input.encoding(), input.standIns());
+  std::optional<ThreadHandoff> encoding;  // the output encoded on a thread of its own
+  if (threads == RunThreads::kTwo && sink.encodes()) encoding.emplace(sink, [] {});
   const std::size_t count = chosen.size();
   // The steps from `split` on run on a thread of their own; what they tell the host is
   // told once they are done.
-  const std::size_t split = threads == ChainThreads::kTwo && count >= 2 ? (count + 1) / 2 : count;
+  const std::size_t split = threads == RunThreads::kTwo && count >= 2 ? (count + 1) / 2 : count;
   DeferredHost deferred;
   std::vector<std::unique_ptr<RunningStep>> running(count);
   std::vector<std::unique_ptr<LineFeed>> feeds(count);
@@ -270,7 +281,7 @@ OperationOutcome RunOperationChain(std::span<const OperationStep> steps, const O
   };
   std::optional<ThreadHandoff> handoff;
   // Set up from the last step back, each writing into the lines of the one after it.
-  ByteSink* next = &sink;
+  ByteSink* next = encoding ? static_cast<ByteSink*>(&*encoding) : &sink;
   for (std::size_t k = count; k-- > 0;) {
     if (k + 1 == split && split < count) {
       handoff.emplace(*feeds[split], [&finishSteps, split, count] { finishSteps(split, count); });
@@ -282,10 +293,11 @@ OperationOutcome RunOperationChain(std::span<const OperationStep> steps, const O
     feeds[k] = std::make_unique<LineFeed>(*running[k]->stage, k == 0 ? input.FileSize() : 0);
     next = feeds[k].get();
   }
-  input.FeedTo(*feeds.front(), host);
+  input.FeedTo(*feeds.front(), host, threads);
   running.front()->stage->Finish();
   finishSteps(1, split);
   if (handoff) handoff->Close();  // the other thread's error, if it had one, comes here
+  if (encoding) encoding->Close();
   deferred.TellTo(host);
   bool changedNothing = true;
   for (const auto& step : running)

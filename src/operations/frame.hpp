@@ -12,6 +12,7 @@
 #include "operations/log_list.hpp"
 #include "operations/operation_host.hpp"
 #include "operations/processing_options.hpp"
+#include "operations/thread_handoff.hpp"
 #include "text/byte_pairs.hpp"
 
 namespace kestro {
@@ -135,11 +136,8 @@ bool OperationPreamble(const OperationTraits& traits, const OperationCall& call,
 // log appear under their names only when complete: a file or system error (FileError), or
 // a kill, leaves neither, and the input is never written to.
 OperationOutcome RunOperation(const OperationStep& step, const OperationCall& call,
-                              const ProcessingOptions& options, OperationHost& host);
-
-// How a chain of steps runs: all on this thread (the plain way), or its later half on a
-// second thread, so that two cores share the work.
-enum class ChainThreads { kOne, kTwo };
+                              const ProcessingOptions& options, OperationHost& host,
+                              RunThreads threads = RunThreads::kTwo);
 
 // Runs operations one after another as one pass, for a call whose paths and extension
 // have been checked (the call is not interactive): the input is read once, each step's
@@ -151,7 +149,7 @@ enum class ChainThreads { kOne, kTwo };
 // as changing nothing.
 OperationOutcome RunOperationChain(std::span<const OperationStep> steps, const OperationCall& call,
                                    const ProcessingOptions& options, OperationHost& host,
-                                   ChainThreads threads = ChainThreads::kTwo);
+                                   RunThreads threads = RunThreads::kTwo);
 
 // The log path of an input: its extension replaced by `logExtension`.
 [[nodiscard]] std::string LogPathFor(std::string_view inputPath, std::string_view logExtension);

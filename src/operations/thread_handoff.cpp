@@ -111,4 +111,94 @@ void ThreadHandoff::ThrowIfFailed() {
   if (error) std::rethrow_exception(error);
 }
 
+namespace {
+
+// Thrown into `produce` when the taking side has given up, to end it early.
+struct Abandoned {};
+
+}  // namespace
+
+class ThreadedSource::BlockSink final : public ByteSink {
+ public:
+  explicit BlockSink(ThreadedSource& source) : source_(source) {}
+  void Write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      std::string& filling = source_.filling_;
+      const std::size_t room = kBlockSize > filling.size() ? kBlockSize - filling.size() : 0;
+      const std::string_view part = bytes.substr(0, room);
+      filling.append(part);
+      bytes.remove_prefix(part.size());
+      if (filling.size() >= kBlockSize && !source_.HandBlock()) throw Abandoned{};
+    }
+  }
+
+ private:
+  ThreadedSource& source_;
+};
+
+ThreadedSource::ThreadedSource(std::function<void(ByteSink&)> produce)
+    : produce_(std::move(produce)), worker_([this] { Work(); }) {}
+
+ThreadedSource::~ThreadedSource() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    abandoned_ = true;
+  }
+  changed_.notify_all();
+  worker_.join();
+}
+
+std::string_view ThreadedSource::Take() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (holding_) {
+    taken_.clear();
+    spare_.push_back(std::move(taken_));
+    holding_ = false;
+  }
+  changed_.wait(lock, [this] { return !queued_.empty() || finished_; });
+  if (queued_.empty()) {
+    if (error_) std::rethrow_exception(error_);
+    return {};
+  }
+  taken_ = std::move(queued_.front());
+  holding_ = true;
+  queued_.pop_front();
+  changed_.notify_all();
+  return taken_;
+}
+
+bool ThreadedSource::HandBlock() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return queued_.size() < kMostQueued || abandoned_; });
+  if (abandoned_) return false;
+  queued_.push_back(std::move(filling_));
+  changed_.notify_all();
+  if (spare_.empty()) {
+    filling_ = std::string();
+    filling_.reserve(kBlockSize);
+  } else {
+    filling_ = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  return true;
+}
+
+void ThreadedSource::Work() {
+  std::exception_ptr error;
+  try {
+    filling_.reserve(kBlockSize);
+    BlockSink sink(*this);
+    produce_(sink);
+    if (!filling_.empty() && !HandBlock()) throw Abandoned{};
+  } catch (const Abandoned&) {
+    // The taking side gave up; nobody waits for the rest.
+  } catch (...) {
+    error = std::current_exception();
+  }
+  const std::lock_guard<std::mutex> lock(mutex_);
+  error_ = error;
+  finished_ = true;
+  changed_.notify_all();
+}
+
 }  // namespace kestro

@@ -1,5 +1,7 @@
-// Bytes carried from one thread to a sink that takes them on a thread of its own, so that
-// the two halves of a chain of steps run at once.
+// Bytes carried between threads in blocks, so that two parts of a run work at once: to a
+// sink that takes them on a thread of its own (the later half of a chain of steps, the
+// encoding of an output), or from a producer that makes them on one (the decoding of an
+// input).
 #pragma once
 
 #include <condition_variable>
@@ -16,6 +18,11 @@
 #include "operations/line_feed.hpp"
 
 namespace kestro {
+
+// How a run uses threads: all its work on the calling one (the plain way), or, so that two
+// cores share the work, the decoding of an input and the encoding of an output that are not
+// Windows-1251 on threads of their own, and the later half of a chain of steps on another.
+enum class RunThreads { kOne, kTwo };
 
 class ThreadHandoff final : public ByteSink {
  public:
@@ -50,6 +57,44 @@ class ThreadHandoff final : public ByteSink {
   bool closed_ = false;             // no block follows the queued ones
   bool abandoned_ = false;          // the writing side gave up
   bool finished_ = false;           // the other thread is done, or failed
+  std::exception_ptr error_;
+
+  std::thread worker_;  // last: it starts once everything above is in place
+};
+
+// Bytes that `produce` writes on a thread of its own, taken here in the same order.
+class ThreadedSource {
+ public:
+  // Starts the other thread, which runs `produce` with a sink.
+  explicit ThreadedSource(std::function<void(ByteSink&)> produce);
+  // Stops the other thread if it is still producing (its next block is refused), and joins
+  // it.
+  ~ThreadedSource();
+  ThreadedSource(const ThreadedSource&) = delete;
+  ThreadedSource& operator=(const ThreadedSource&) = delete;
+
+  // The next bytes, valid until the next call; empty once `produce` has returned and
+  // everything is taken. Throws the error `produce` ended with.
+  std::string_view Take();
+
+ private:
+  class BlockSink;
+  // Queues the block being filled, waiting while this side is far behind; false when this
+  // side has given up.
+  bool HandBlock();
+  void Work();
+
+  std::function<void(ByteSink&)> produce_;
+  std::string filling_;   // the block being written; only the other thread touches it
+  std::string taken_;     // the block Take() returned last; only this side touches it
+  bool holding_ = false;  // taken_ holds such a block
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::string> queued_;  // full blocks, oldest first
+  std::vector<std::string> spare_;  // emptied blocks for reuse
+  bool abandoned_ = false;          // this side gave up
+  bool finished_ = false;           // `produce` returned, or failed
   std::exception_ptr error_;
 
   std::thread worker_;  // last: it starts once everything above is in place

@@ -54,7 +54,7 @@ Result StepByStep(const std::string& input, const ProcessingOptions& options) {
   return Collect(folder, ReadFile(folder / "film.txt"));
 }
 
-Result InOnePass(const std::string& input, const ProcessingOptions& options, ChainThreads threads) {
+Result InOnePass(const std::string& input, const ProcessingOptions& options, RunThreads threads) {
   TempFolder folder;
   WriteFile(folder / "film.txt", input);
   RecordingHost host;
@@ -98,9 +98,9 @@ TEST(OperationChainTest, OnePassLeavesWhatTheStepsLeaveOneByOne) {
   for (const ProcessingOptions* chosen : {&options, &equal, &noFix}) {
     for (const std::string& input : inputs) {
       const Result expected = StepByStep(input, *chosen);
-      for (const ChainThreads threads : {ChainThreads::kOne, ChainThreads::kTwo}) {
+      for (const RunThreads threads : {RunThreads::kOne, RunThreads::kTwo}) {
         EXPECT_EQ(InOnePass(input, *chosen, threads), expected)
-            << testing::PrintToString(input.substr(0, 200)) << (threads == ChainThreads::kTwo);
+            << testing::PrintToString(input.substr(0, 200)) << (threads == RunThreads::kTwo);
       }
     }
   }
@@ -160,7 +160,7 @@ TEST(OperationChainTest, AnErrorInEitherHalfEndsBothAndLeavesNothing) {
   for (int i = 0; i < 400'000; ++i)
     input += "\xF1\xF2\xF0\xEE\xEA\xE0 " + std::to_string(i) + "\r\n";
   const ProcessingOptions options;
-  for (const ChainThreads threads : {ChainThreads::kOne, ChainThreads::kTwo}) {
+  for (const RunThreads threads : {RunThreads::kOne, RunThreads::kTwo}) {
     for (const bool laterFails : {false, true}) {
       TempFolder folder;
       WriteFile(folder / "film.txt", input);
