@@ -12,26 +12,6 @@ namespace {
 
 constexpr CyrillicCodePage kWin1251 = CyrillicCodePage::kWin1251;
 
-// The Windows-1251 byte of every code point below U+0800 (all two-byte sequences), -1 where
-// the page lacks it; the few characters above come from CodePointToCodePage.
-constexpr int kDirectLimit = 0x800;
-constexpr std::array<short, kDirectLimit> MakeWin1251Reverse() {
-  std::array<short, kDirectLimit> reverse{};
-  for (int i = 0; i < kDirectLimit; ++i)
-    reverse[i] = i < 0x80 ? static_cast<short>(i) : short{-1};
-  for (int b = 0x80; b < 0x100; ++b) {
-    const int codePoint = CodePageToCodePoint(kWin1251, static_cast<unsigned char>(b));
-    if (codePoint >= 0 && codePoint < kDirectLimit) reverse[codePoint] = static_cast<short>(b);
-  }
-  return reverse;
-}
-constexpr std::array<short, kDirectLimit> kWin1251Reverse = MakeWin1251Reverse();
-
-int Win1251Of(int codePoint) {
-  if (codePoint >= 0 && codePoint < kDirectLimit) return kWin1251Reverse[codePoint];
-  return CodePointToCodePage(kWin1251, codePoint);
-}
-
 // Where the kernel's decoder counts what it leaves out.
 struct RunningCount {
   CharacterLosses& losses;
@@ -54,7 +34,7 @@ void DecodeCounting(std::string_view s, std::size_t& from, std::size_t to, char*
     if ((b & 0xE0) == 0xC0 && from + 1 < s.size() &&
         (static_cast<unsigned char>(s[from + 1]) & 0xC0) == 0x80) {
       const int codePoint = ((b & 0x1F) << 6) | (static_cast<unsigned char>(s[from + 1]) & 0x3F);
-      const short mapped = kWin1251Reverse[codePoint];
+      const int mapped = CodePointToWin1251(codePoint);
       if (mapped >= 0) {
         *write++ = static_cast<char>(mapped);
       } else {
@@ -64,7 +44,7 @@ void DecodeCounting(std::string_view s, std::size_t& from, std::size_t to, char*
       continue;
     }
     const DecodedSequence decoded = DecodeUtf8Sequence(s, from);
-    const int mapped = Win1251Of(decoded.codePoint);
+    const int mapped = CodePointToWin1251(decoded.codePoint);
     if (mapped >= 0) {
       *write++ = static_cast<char>(mapped);
     } else {

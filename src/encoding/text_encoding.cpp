@@ -32,6 +32,22 @@ std::optional<CyrillicCodePage> CodePageOf(TextEncoding encoding) {
   return std::nullopt;
 }
 
+TextEncoding EncodingOfPage(CyrillicCodePage page) {
+  switch (page) {
+    case CyrillicCodePage::kCp866:
+      return TextEncoding::kCp866;
+    case CyrillicCodePage::kIso8859_5:
+      return TextEncoding::kIso8859_5;
+    case CyrillicCodePage::kKoi8R:
+      return TextEncoding::kKoi8R;
+    case CyrillicCodePage::kMacCyrillic:
+      return TextEncoding::kMacCyrillic;
+    case CyrillicCodePage::kWin1251:
+      break;
+  }
+  return TextEncoding::kWin1251;
+}
+
 std::string_view DescribeEncoding(FileEncoding encoding) {
   switch (encoding.encoding) {
     case TextEncoding::kWin1251:

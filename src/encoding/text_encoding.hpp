@@ -36,6 +36,9 @@ struct FileEncoding {
 // The single-byte page of `encoding`; nullopt for UTF-8 and UTF-16.
 [[nodiscard]] std::optional<CyrillicCodePage> CodePageOf(TextEncoding encoding);
 
+// The encoding of a single-byte page.
+[[nodiscard]] TextEncoding EncodingOfPage(CyrillicCodePage page);
+
 // How people name it: "Windows-1251", "UTF-8 with BOM", "UTF-16 LE", "KOI8-R", ...
 [[nodiscard]] std::string_view DescribeEncoding(FileEncoding encoding);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "encoding/code_pages.hpp"
+#include "encoding/utf8.hpp"
 #include "text/simd/russian_utf8.hpp"
 
 namespace kestro {
@@ -16,26 +17,6 @@ constexpr int kSubstitute = 0x1A;  // ends the text
 constexpr int kReplacementCharacter = 0xFFFD;
 
 constexpr CyrillicCodePage kWin1251Page = CyrillicCodePage::kWin1251;
-
-// The Windows-1251 byte of each code point below U+0800 (all two-byte UTF-8), -1 where
-// the page lacks it; the few above are looked up.
-constexpr int kDirectLimit = 0x800;
-constexpr std::array<short, kDirectLimit> MakeWin1251Below() {
-  std::array<short, kDirectLimit> table{};
-  for (short& entry : table)
-    entry = -1;
-  for (int b = 0; b < 256; ++b) {
-    const int codePoint = CodePageToCodePoint(kWin1251Page, static_cast<unsigned char>(b));
-    if (codePoint >= 0 && codePoint < kDirectLimit) table[codePoint] = static_cast<short>(b);
-  }
-  return table;
-}
-constexpr std::array<short, kDirectLimit> kWin1251Below = MakeWin1251Below();
-
-int Win1251Of(int codePoint) {
-  return codePoint < kDirectLimit ? kWin1251Below[codePoint]
-                                  : CodePointToCodePage(kWin1251Page, codePoint);
-}
 
 std::string_view MarkOf(TextEncoding encoding) {
   switch (encoding) {
@@ -163,7 +144,7 @@ Win1251Decoder::Win1251Decoder(FileEncoding from, StandIns& standIns)
   if (const auto page = CodePageOf(from.encoding)) {
     for (int b = 0; b < 256; ++b) {
       const int codePoint = CodePageToCodePoint(*page, static_cast<unsigned char>(b));
-      pageToWin1251_[b] = static_cast<short>(codePoint < 0 ? -1 : Win1251Of(codePoint));
+      pageToWin1251_[b] = static_cast<short>(codePoint < 0 ? -1 : CodePointToWin1251(codePoint));
     }
   }
 }
@@ -271,7 +252,7 @@ void Win1251Decoder::DecodeUtf8Range(std::string_view s, std::size_t& from, std:
       continue;
     }
     const auto length = static_cast<std::size_t>(sequence.length);
-    const int mapped = Win1251Of(sequence.codePoint);
+    const int mapped = CodePointToWin1251(sequence.codePoint);
     if (mapped >= 0) {
       *write++ = static_cast<char>(mapped);
     } else {
@@ -321,7 +302,7 @@ std::size_t Win1251Decoder::DecodeUtf16(std::string_view s, bool last, char*& wr
       i += 2;
       continue;
     }
-    const int mapped = Win1251Of(codePoint);
+    const int mapped = CodePointToWin1251(codePoint);
     if (mapped >= 0) {
       *write++ = static_cast<char>(mapped);
     } else {

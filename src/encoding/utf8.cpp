@@ -169,10 +169,7 @@ int Win1251ToCodePoint(unsigned char byte) {
 int CodePointToWin1251(int codePoint) {
   if (codePoint < 0) return -1;
   if (codePoint < kDirectLimit) return kReverse[codePoint];
-  for (std::size_t i = 0; i < kUpperHalf.size(); ++i) {
-    if (kUpperHalf[i] == codePoint) return static_cast<int>(i) + 0x80;
-  }
-  return -1;
+  return CodePointToCodePage(CyrillicCodePage::kWin1251, codePoint);
 }
 
 DecodedSequence DecodeUtf8Sequence(std::string_view s, std::size_t position) {

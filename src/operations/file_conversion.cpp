@@ -155,22 +155,6 @@ struct ConversionEncodings {
   TextEncoding to;
 };
 
-TextEncoding EncodingOf(CyrillicCodePage page) {
-  switch (page) {
-    case CyrillicCodePage::kCp866:
-      return TextEncoding::kCp866;
-    case CyrillicCodePage::kIso8859_5:
-      return TextEncoding::kIso8859_5;
-    case CyrillicCodePage::kKoi8R:
-      return TextEncoding::kKoi8R;
-    case CyrillicCodePage::kMacCyrillic:
-      return TextEncoding::kMacCyrillic;
-    case CyrillicCodePage::kWin1251:
-      break;
-  }
-  return TextEncoding::kWin1251;
-}
-
 std::optional<ConversionEncodings> EncodingsOf(ConversionType code) {
   if (code == kWin1251ToUtf8)
     return ConversionEncodings{TextEncoding::kWin1251, TextEncoding::kUtf8};
@@ -178,7 +162,7 @@ std::optional<ConversionEncodings> EncodingsOf(ConversionType code) {
     return ConversionEncodings{TextEncoding::kUtf8, TextEncoding::kWin1251};
   const std::optional<CodePagePair> pair = CodePagesOf(code);
   if (!pair) return std::nullopt;
-  return ConversionEncodings{EncodingOf(pair->from), EncodingOf(pair->to)};
+  return ConversionEncodings{EncodingOfPage(pair->from), EncodingOfPage(pair->to)};
 }
 
 std::string_view NameOf(TextEncoding encoding) {

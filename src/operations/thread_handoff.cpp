@@ -9,6 +9,18 @@ constexpr std::size_t kBlockSize = std::size_t{1} << 18;
 // Blocks queued at most: the writing side waits beyond, so memory stays bounded.
 constexpr std::size_t kMostQueued = 4;
 
+// An emptied block for reuse, or a new one.
+std::string SpareBlock(std::vector<std::string>& spare) {
+  if (spare.empty()) {
+    std::string block;
+    block.reserve(kBlockSize);
+    return block;
+  }
+  std::string block = std::move(spare.back());
+  spare.pop_back();
+  return block;
+}
+
 }  // namespace
 
 ThreadHandoff::ThreadHandoff(ByteSink& downstream, std::function<void()> finish)
@@ -60,13 +72,7 @@ void ThreadHandoff::HandBlock(std::unique_lock<std::mutex>& lock) {
   }
   queued_.push_back(std::move(filling_));
   changed_.notify_all();
-  if (spare_.empty()) {
-    filling_ = std::string();
-    filling_.reserve(kBlockSize);
-  } else {
-    filling_ = std::move(spare_.back());
-    spare_.pop_back();
-  }
+  filling_ = SpareBlock(spare_);
 }
 
 void ThreadHandoff::Work() {
@@ -173,13 +179,7 @@ bool ThreadedSource::HandBlock() {
   if (abandoned_) return false;
   queued_.push_back(std::move(filling_));
   changed_.notify_all();
-  if (spare_.empty()) {
-    filling_ = std::string();
-    filling_.reserve(kBlockSize);
-  } else {
-    filling_ = std::move(spare_.back());
-    spare_.pop_back();
-  }
+  filling_ = SpareBlock(spare_);
   return true;
 }
 
