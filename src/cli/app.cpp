@@ -22,7 +22,8 @@ void PrintHelp(std::ostream& out) {
     if (row.replacesInput) replacing.push_back(row.name);
   }
   out << "Usage: " << kProgram << " [OPTIONS] COMMAND [ARGUMENTS]\n"
-      << "Prepares Russian subtitle text files (Windows-1251). Every command writes a new\n"
+      << "Prepares Russian subtitle text files (Windows-1251, UTF-8, UTF-16 or another\n"
+      << "Cyrillic code page, told from each file: see --encoding). Every command writes a new\n"
       << "file beside its input; only " << ListNames(replacing, " and ")
       << " replace the input, and only\n"
       << "with a complete result. Files appear under their names only when written whole.\n\n"

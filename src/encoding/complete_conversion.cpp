@@ -10,8 +10,6 @@
 namespace kestro {
 namespace {
 
-constexpr CyrillicCodePage kWin1251 = CyrillicCodePage::kWin1251;
-
 // Where the kernel's decoder counts what it leaves out.
 struct RunningCount {
   CharacterLosses& losses;

@@ -14,7 +14,6 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 constexpr int kSubstitute = 0x1A;  // ends the text
-constexpr int kReplacementCharacter = 0xFFFD;
 
 constexpr CyrillicCodePage kWin1251Page = CyrillicCodePage::kWin1251;
 

@@ -95,8 +95,8 @@ class Win1251Encoder {
   // "?" in a single-byte page).
   Win1251Encoder(FileEncoding to, StandIns* standIns);
 
-  // Appends `text` in the encoding to `out`, the byte order mark first when the encoding has
-  // one. A character the single-byte page lacks (« in KOI8-R) is written as its plain form
+  // Appends `text` in the encoding to `out`, the byte order mark first (on the first call,
+  // even for an empty text) when the encoding has one. A character the single-byte page lacks (« in KOI8-R) is written as its plain form
   // ("), or as "?", and counted.
   void Encode(std::string_view text, std::string& out);
 

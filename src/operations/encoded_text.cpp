@@ -86,7 +86,9 @@ void DecodedInput::Report(const std::string& path, OperationHost& host) const {
 
 EncodedFileSink::EncodedFileSink(TextFileWriter& file, FileEncoding encoding, StandIns* standIns)
     : file_(file), encoding_(encoding) {
-  if (!IsPlainWin1251(encoding)) encoder_.emplace(encoding, standIns);
+  if (IsPlainWin1251(encoding)) return;
+  encoder_.emplace(encoding, standIns);
+  Write({});  // the byte order mark, also before an output of no lines
 }
 
 void EncodedFileSink::Write(std::string_view bytes) {

@@ -205,6 +205,13 @@ TEST(EncodingsTest, VerboseTellsTheEncodingAndAnUnknownNameIsAUsageError) {
   EXPECT_NE(unknown.err.find("unknown encoding 'latin1'"), std::string::npos) << unknown.err;
 }
 
+TEST(EncodingsTest, AnOutputOfNoLinesKeepsTheByteOrderMark) {
+  TempFolder folder;
+  WriteFile(folder / "film.txt", "\xEF\xBB\xBF\r\n");
+  ASSERT_EQ(RunCli({"to-one-line", folder / "film.txt"}).status, kExitCompleted);
+  EXPECT_EQ(ReadFile(folder / "film.out"), "\xEF\xBB\xBF");
+}
+
 TEST(EncodingsTest, ForcedWin1251ReadsUtf8AsBytesAsBefore) {
   TempFolder folder;
   const std::string text = "Это очень длинная строка\r\n";
