@@ -138,7 +138,7 @@ void StandIns::TakeAll(std::string& taken) {
   queued_.clear();
 }
 
-Win1251Decoder::Win1251Decoder(FileEncoding from, StandIns& standIns)
+Win1251Decoder::Win1251Decoder(FileEncoding from, StandIns* standIns)
     : from_(from), standIns_(standIns) {
   if (const auto page = CodePageOf(from.encoding)) {
     for (int b = 0; b < 256; ++b) {
@@ -186,7 +186,9 @@ void Win1251Decoder::Finish(std::string& out) {
   if (ended_ || waiting_.empty()) return;
   joined_.swap(waiting_);
   waiting_.clear();
-  offset_ -= joined_.size();
+  // What waits for a byte order mark was never counted; what a stretch cut was.
+  if (!atStart_) offset_ -= joined_.size();
+  atStart_ = false;
   DecodeStretch(joined_, true, out);
 }
 
@@ -206,31 +208,19 @@ void Win1251Decoder::DecodeStretch(std::string_view s, bool last, std::string& o
   out.resize(static_cast<std::size_t>(write - out.data()));
   if (!ended_) waiting_.assign(s.substr(taken));
   offset_ += s.size();
-  standIns_.Add(batch_);
+  if (standIns_ != nullptr) standIns_->Add(batch_);
+}
+
+void Win1251Decoder::KeepStandIn(std::string_view bytes) {
+  if (standIns_ != nullptr) StandIns::Keep(batch_, bytes);
 }
 
 void Win1251Decoder::Fault(std::size_t offsetInStretch, std::string_view bytes, char*& write) {
   if (faults_.count == 0) faults_.firstOffset = offset_ + offsetInStretch;
   faults_.count += bytes.size();
-  StandIns::Keep(batch_, bytes);
+  KeepStandIn(bytes);
   *write++ = kStandInByte;
 }
-
-namespace {
-
-// Where a sequence that the end of `s` cuts starts (it may yet be whole with the next
-// stretch); s.size() when none is cut.
-std::size_t CutSequenceStart(std::string_view s) {
-  for (std::size_t back = 1; back <= 3 && back <= s.size(); ++back) {
-    const auto b = static_cast<unsigned char>(s[s.size() - back]);
-    if ((b & 0xC0) == 0x80) continue;  // a continuation: look further back
-    const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 1;
-    return b >= 0xC2 && b <= 0xF4 && length > back ? s.size() - back : s.size();
-  }
-  return s.size();
-}
-
-}  // namespace
 
 void Win1251Decoder::DecodeUtf8Range(std::string_view s, std::size_t& from, std::size_t to,
                                      char*& write, void* context) {
@@ -255,7 +245,7 @@ void Win1251Decoder::DecodeUtf8Range(std::string_view s, std::size_t& from, std:
     if (mapped >= 0) {
       *write++ = static_cast<char>(mapped);
     } else {
-      StandIns::Keep(decoder.batch_, s.substr(i, length));
+      decoder.KeepStandIn(s.substr(i, length));
       *write++ = kStandInByte;
     }
     i += length;
@@ -265,7 +255,7 @@ void Win1251Decoder::DecodeUtf8Range(std::string_view s, std::size_t& from, std:
 
 std::size_t Win1251Decoder::DecodeUtf8(std::string_view s, bool last, char*& write) {
   // A sequence cut by the end waits; inside, the letters and ASCII go by the vector kernel.
-  const std::size_t whole = last ? s.size() : CutSequenceStart(s);
+  const std::size_t whole = last ? s.size() : s.size() - Utf8CutTail(s);
   simd::fast::RussianUtf8ToWin1251(s.substr(0, whole), write, DecodeUtf8Range, this);
   return whole;
 }
@@ -305,7 +295,7 @@ std::size_t Win1251Decoder::DecodeUtf16(std::string_view s, bool last, char*& wr
     if (mapped >= 0) {
       *write++ = static_cast<char>(mapped);
     } else {
-      StandIns::Keep(batch_, s.substr(i, length));
+      KeepStandIn(s.substr(i, length));
       *write++ = kStandInByte;
     }
     i += length;
@@ -323,7 +313,7 @@ std::size_t Win1251Decoder::DecodePage(std::string_view s, char*& write) {
     if (mapped >= 0) {
       *write++ = static_cast<char>(mapped);
     } else {
-      StandIns::Keep(batch_, s.substr(i, 1));
+      KeepStandIn(s.substr(i, 1));
       *write++ = kStandInByte;
     }
   }
@@ -402,43 +392,41 @@ void Win1251Encoder::Encode(std::string_view text, std::string& out) {
 }
 
 void Win1251Encoder::EncodeSpecial(std::string_view text, std::string& out) {
-  // At most three bytes a character; stand-ins, which may take four, are written apart.
+  // Sized once for the largest result (a stand-in takes at most four bytes, a form three),
+  // cut once at the end.
   const std::size_t start = out.size();
-  out.resize(start + 3 * text.size());
-  std::size_t used = start;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto b = static_cast<unsigned char>(text[i]);
+  out.resize(start + 4 * text.size());
+  char* write = out.data() + start;
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
     const Form& form = forms_[b];
     if (form.length == 0) {
-      out.resize(used);
-      WriteStandIn(out);
-      used = out.size();
-      out.resize(used + 3 * (text.size() - i - 1));
+      const std::string_view standIn = NextStandIn();
+      std::memcpy(write, standIn.data(), standIn.size());
+      write += standIn.size();
       continue;
     }
-    std::memcpy(out.data() + used, form.bytes, sizeof form.bytes);
-    used += form.length;
+    std::memcpy(write, form.bytes, form.length);
+    write += form.length;
     if (form.lacking) {
       if (losses_.count == 0) losses_.firstCodePoint = CodePageToCodePoint(kWin1251Page, b);
       ++losses_.count;
     }
   }
-  out.resize(used);
+  out.resize(static_cast<std::size_t>(write - out.data()));
 }
 
-void Win1251Encoder::WriteStandIn(std::string& out) {
+std::string_view Win1251Encoder::NextStandIn() {
   if (next_ == taken_.size() && standIns_ != nullptr) {
     taken_.clear();
     next_ = 0;
     standIns_->TakeAll(taken_);
   }
-  if (next_ == taken_.size()) {
-    out.append(replacement_);  // no character behind it
-    return;
-  }
+  if (next_ == taken_.size()) return replacement_;  // no character behind it
   const auto length = static_cast<std::size_t>(taken_[next_]);
-  out.append(taken_, next_ + 1, length);
+  const std::string_view bytes = std::string_view(taken_).substr(next_ + 1, length);
   next_ += 1 + length;
+  return bytes;
 }
 
 }  // namespace kestro

@@ -1,7 +1,8 @@
 // Text in any of the encodings of text_encoding.hpp as Windows-1251 and back, in stretches,
 // for routines that work on Windows-1251 bytes.
 //
-// Every character maps to one Windows-1251 byte, so lengths count characters. A character
+// Every character maps to one Windows-1251 byte, so lengths count characters (a combining
+// mark, such as a stress mark, is a character of its own). A character
 // that Windows-1251 lacks (a stress mark, a Latin accent, an emoji), and a byte that is no
 // character of its encoding, travels as the stand-in byte 0x98, which the page leaves
 // undefined; its own bytes wait in a StandIns queue and take the stand-ins' places again,
@@ -47,7 +48,9 @@ struct DecodingFaults {
 
 class Win1251Decoder {
  public:
-  Win1251Decoder(FileEncoding from, StandIns& standIns);
+  // Without `standIns` the characters behind the stand-ins are not kept: for a text that
+  // will not be encoded back.
+  Win1251Decoder(FileEncoding from, StandIns* standIns);
 
   // Appends the Windows-1251 text of `bytes`, the next stretch of the input, to `out`. A
   // character cut at the end of the stretch waits for the next one. After the end of the
@@ -70,9 +73,10 @@ class Win1251Decoder {
   std::size_t DecodePage(std::string_view s, char*& write);
   void DecodeStretch(std::string_view s, bool last, std::string& out);
   void Fault(std::size_t offsetInStretch, std::string_view bytes, char*& write);
+  void KeepStandIn(std::string_view bytes);
 
   FileEncoding from_;
-  StandIns& standIns_;
+  StandIns* standIns_;
   std::array<short, 256> pageToWin1251_{};  // -1: a stand-in
   std::string waiting_;                     // the start of a character cut by a stretch's end
   std::string joined_;                      // waiting_ and the next stretch
@@ -96,7 +100,8 @@ class Win1251Encoder {
   Win1251Encoder(FileEncoding to, StandIns* standIns);
 
   // Appends `text` in the encoding to `out`, the byte order mark first (on the first call,
-  // even for an empty text) when the encoding has one. A character the single-byte page lacks (« in KOI8-R) is written as its plain form
+  // even for an empty text) when the encoding has one. A character the single-byte page lacks (« in
+  // KOI8-R) is written as its plain form
   // ("), or as "?", and counted.
   void Encode(std::string_view text, std::string& out);
 
@@ -111,7 +116,9 @@ class Win1251Encoder {
 
   // Encode() for a text that holds stand-ins or characters the encoding lacks.
   void EncodeSpecial(std::string_view text, std::string& out);
-  void WriteStandIn(std::string& out);
+  // The bytes of the character behind the next stand-in (the replacement character when
+  // none is); valid until the next call.
+  std::string_view NextStandIn();
 
   FileEncoding to_;
   StandIns* standIns_;

@@ -1,5 +1,6 @@
 #include "encoding/utf8.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -198,6 +199,20 @@ DecodedSequence DecodeUtf8Sequence(std::string_view s, std::size_t position) {
     }
   }
   return {b0, 1};
+}
+
+std::size_t Utf8CutTail(std::string_view s) {
+  const std::size_t lookBack = std::min<std::size_t>(s.size(), 3);
+  for (std::size_t back = 1; back <= lookBack; ++back) {
+    const auto byte = static_cast<unsigned char>(s[s.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const std::size_t length = (byte & 0xE0) == 0xC0   ? 2
+                               : (byte & 0xF0) == 0xE0 ? 3
+                               : (byte & 0xF8) == 0xF0 ? 4
+                                                       : 1;
+    return length > back ? back : 0;
+  }
+  return 0;
 }
 
 void ByteTextToUtf8Into(std::string_view s, const Utf8Table& table, std::string& out) {

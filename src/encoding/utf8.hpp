@@ -49,6 +49,10 @@ struct DecodedSequence {
 // value with length 1.
 [[nodiscard]] DecodedSequence DecodeUtf8Sequence(std::string_view s, std::size_t position);
 
+// How many bytes at the end of `s` begin a UTF-8 sequence that the next bytes may complete:
+// for text read in stretches, whose ends cut sequences.
+[[nodiscard]] std::size_t Utf8CutTail(std::string_view s);
+
 // Single-byte text to UTF-8 through `table`; bytes below 0x80 are copied.
 [[nodiscard]] std::string ByteTextToUtf8(std::string_view s, const Utf8Table& table);
 // UTF-8 to single-byte text through `map` (a negative result drops the character).

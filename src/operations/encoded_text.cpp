@@ -24,11 +24,13 @@ std::string CountOf(std::uint64_t count, std::string_view one, std::string_view 
 
 }  // namespace
 
-DecodedInput::DecodedInput(const std::string& path, EncodingChoice choice) : reader_(path) {
+DecodedInput::DecodedInput(const std::string& path, EncodingChoice choice, bool forOutput)
+    : reader_(path) {
   const std::string_view head = reader_.PeekHead(kDetectionHeadSize);
   encoding_ = ResolveEncoding(choice, head, head.size() == reader_.FileSize());
   if (IsPlainWin1251(encoding_)) return;
-  decoder_.emplace(encoding_, standIns_);
+  keepsStandIns_ = forOutput;
+  decoder_.emplace(encoding_, keepsStandIns_ ? &standIns_ : nullptr);
   // A 0x1A byte may belong to a UTF-16 character; the decoder ends the text at U+001A.
   if (encoding_.encoding == TextEncoding::kUtf16Le ||
       encoding_.encoding == TextEncoding::kUtf16Be) {

@@ -20,13 +20,14 @@ namespace kestro {
 // first kDetectionHeadSize bytes (or chosen), before anything is taken.
 class DecodedInput {
  public:
-  // Opens `path`; throws FileError when it cannot.
-  DecodedInput(const std::string& path, EncodingChoice choice);
+  // Opens `path`; throws FileError when it cannot. `forOutput`: the text will be encoded
+  // back, so the characters behind the stand-ins are kept for it.
+  DecodedInput(const std::string& path, EncodingChoice choice, bool forOutput);
 
   [[nodiscard]] const FileEncoding& encoding() const noexcept { return encoding_; }
   // The queue of the characters behind the stand-ins, for the output; none when the input
   // is read as it is.
-  [[nodiscard]] StandIns* standIns() noexcept { return decoder_ ? &standIns_ : nullptr; }
+  [[nodiscard]] StandIns* standIns() noexcept { return keepsStandIns_ ? &standIns_ : nullptr; }
   [[nodiscard]] std::uint64_t FileSize() const noexcept { return reader_.FileSize(); }
 
   // Feeds the whole input, as Windows-1251, to `feed`, and finishes it; tells `host` how far
@@ -44,6 +45,7 @@ class DecodedInput {
   TextFileReader reader_;
   FileEncoding encoding_;
   StandIns standIns_;
+  bool keepsStandIns_ = false;
   std::optional<Win1251Decoder> decoder_;  // none: Windows-1251 without a mark, read as it is
   std::string decoded_;
 };

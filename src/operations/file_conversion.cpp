@@ -28,21 +28,6 @@ bool WriteNewFile(const std::string& output, Write&& write) {
   return keep;
 }
 
-// How many bytes at the end of `s` begin a UTF-8 sequence that the next bytes may complete.
-std::size_t IncompleteUtf8Tail(std::string_view s) {
-  const std::size_t lookBack = std::min<std::size_t>(s.size(), 3);
-  for (std::size_t back = 1; back <= lookBack; ++back) {
-    const auto byte = static_cast<unsigned char>(s[s.size() - back]);
-    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    const std::size_t length = (byte & 0xE0) == 0xC0   ? 2
-                               : (byte & 0xF0) == 0xE0 ? 3
-                               : (byte & 0xF8) == 0xF0 ? 4
-                                                       : 1;
-    return length > back ? back : 0;
-  }
-  return 0;
-}
-
 // Converts a file block by block with the result of converting it line by line: the line
 // ends are found in the input (a CR, with an LF right after it), the text between them is
 // converted and every line end is written as CR LF. A UTF-8 sequence cut by a block's end
@@ -123,7 +108,7 @@ class BlockConverter {
         text.remove_prefix(kByteOrderMark.size());
         offset = kByteOrderMark.size();
       }
-      const std::size_t keep = lineEnds ? 0 : IncompleteUtf8Tail(text);
+      const std::size_t keep = lineEnds ? 0 : Utf8CutTail(text);
       Utf8ToWin1251Counting(text.substr(0, text.size() - keep), offset, converted_, losses_);
       const std::string tail(text.substr(text.size() - keep));
       carried_ = tail;

@@ -199,7 +199,7 @@ OperationOutcome RunOperation(const OperationStep& step, const OperationCall& ca
   host.SetCurrentExtension(extension);
   BusyScope busy(host);
 
-  DecodedInput input(call.inputPath, options.Encoding);
+  DecodedInput input(call.inputPath, options.Encoding, traits.writesOutput);
   // Named only when complete, and never over a file that appeared since the guards looked;
   // until then, and when it is not kept, it lies in the folder without a name.
   std::optional<TextFileWriter> output;
@@ -261,7 +261,7 @@ OperationOutcome RunOperationChain(std::span<const OperationStep> steps, const O
   host.SetCurrentExtension(ExtractExt(call.inputPath));
   BusyScope busy(host);
 
-  DecodedInput input(call.inputPath, options.Encoding);
+  DecodedInput input(call.inputPath, options.Encoding, true);
   TextFileWriter output(call.outputPath, TextFileWriter::Mode::kCreateNew);
   EncodedFileSink sink(output, input.encoding(), input.standIns());
   std::optional<ThreadHandoff> encoding;  // the output encoded on a thread of its own

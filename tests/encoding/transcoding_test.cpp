@@ -96,7 +96,7 @@ TEST(TranscodingTest, EveryEncodingComesBackByteForByteWhateverTheStretches) {
       const std::string bytes = InEncoding(test, RandomText(random, 60));
       const std::size_t stretch = 1 + random() % 9;
       StandIns standIns;
-      Win1251Decoder decoder(test.encoding, standIns);
+      Win1251Decoder decoder(test.encoding, &standIns);
       const std::string text = DecodeInStretches(decoder, bytes, stretch);
       Win1251Encoder encoder(test.encoding, &standIns);
       EXPECT_EQ(Encoded(encoder, text), bytes) << test.iconvName << " stretch " << stretch;
@@ -109,7 +109,7 @@ TEST(TranscodingTest, EachCharacterIsOneWindows1251ByteAndTheOthersStandIn) {
   const std::string utf8 = "Ударе\xCC\x81ние «😀» — é";
   for (const EncodingCase& test : kEncodings) {
     StandIns standIns;
-    Win1251Decoder decoder(test.encoding, standIns);
+    Win1251Decoder decoder(test.encoding, &standIns);
     const std::string text = DecodeInStretches(decoder, InEncoding(test, utf8), 1000);
     // What a page cannot hold never reached the bytes; the rest is exact.
     std::string expected;
@@ -129,7 +129,7 @@ TEST(TranscodingTest, BytesThatAreNoUtf8AreKeptAndCounted) {
   // A Windows-1251 word inside UTF-8, a lone continuation byte, and a cut sequence at the end.
   const std::string bytes = "Да \xCF\xF0\xE8\xE2\xE5\xF2 \x80 ок \xD0";
   StandIns standIns;
-  Win1251Decoder decoder({TextEncoding::kUtf8, false}, standIns);
+  Win1251Decoder decoder({TextEncoding::kUtf8, false}, &standIns);
   const std::string text = DecodeInStretches(decoder, bytes, 3);
   EXPECT_EQ(decoder.faults().count, 8u);
   EXPECT_EQ(decoder.faults().firstOffset, 5u);
@@ -138,9 +138,17 @@ TEST(TranscodingTest, BytesThatAreNoUtf8AreKeptAndCounted) {
   EXPECT_EQ(Encoded(encoder, text), bytes);
 }
 
+TEST(TranscodingTest, AFileCutInsideItsByteOrderMarkIsTwoBadBytesFromTheStart) {
+  StandIns standIns;
+  Win1251Decoder decoder({TextEncoding::kUtf8, true}, &standIns);
+  EXPECT_EQ(DecodeInStretches(decoder, "\xEF\xBB", 1), "\x98\x98");
+  EXPECT_EQ(decoder.faults().count, 2u);
+  EXPECT_EQ(decoder.faults().firstOffset, 0u);
+}
+
 TEST(TranscodingTest, Utf16EndsAtSubstituteAndKeepsLoneSurrogates) {
   StandIns standIns;
-  Win1251Decoder decoder({TextEncoding::kUtf16Le, false}, standIns);
+  Win1251Decoder decoder({TextEncoding::kUtf16Le, false}, &standIns);
   // "К" is 1A 04: a 0x1A byte that ends nothing; U+001A ends the text.
   const std::string bytes = std::string("\x1A\x04\x00\xD8\x41\x00\x1A\x00\x42\x00", 10);
   const std::string text = DecodeInStretches(decoder, bytes, 3);
