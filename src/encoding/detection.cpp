@@ -35,76 +35,174 @@ bool LooksLikeUtf16(std::string_view afterMark) {
   return false;
 }
 
+// UTF-16 without a byte order mark: most code units of Russian text have a high byte of 0x00
+// (ASCII, line ends) or 0x04 (Cyrillic), a few 0x20-0x21 (punctuation, №), and a low byte
+// that is seldom 0x00. The high bytes sit at the odd places in LE and at the even ones in BE. Only
+// a text of some length counts: a few NUL bytes in a short Windows-1251 file ("a\0b\0") are no
+// UTF-16.
+std::optional<TextEncoding> Utf16WithoutMark(std::string_view head) {
+  constexpr std::size_t kLeastUnits = 16;
+  const std::string_view start = head.substr(0, 4096);
+  std::size_t zeros[2] = {0, 0};
+  std::size_t highLike[2] = {0, 0};
+  for (std::size_t i = 0; i < start.size(); ++i) {
+    const auto b = static_cast<unsigned char>(start[i]);
+    zeros[i % 2] += b == 0x00 ? 1 : 0;
+    highLike[i % 2] += (b == 0x00 || b == 0x04) ? 1 : 0;
+  }
+  const std::size_t units = start.size() / 2;
+  if (units < kLeastUnits) return std::nullopt;
+  const auto highSide = [&](int side) {
+    const int other = 1 - side;
+    // The low side has < 5 % NUL bytes; the high side's are NUL (ASCII) or 0x04 (Cyrillic) in
+    // all but the few of punctuation (— … « » have 0x20 or 0x00).
+    if (20 * zeros[side] < units || 20 * zeros[other] > units) return false;
+    return 20 * highLike[side] >= 17 * units;
+  };
+  if (highSide(1)) return TextEncoding::kUtf16Le;
+  if (highSide(0)) return TextEncoding::kUtf16Be;
+  return std::nullopt;
+}
+
 enum class Utf8Verdict { kNotUtf8, kNoMultiByte, kUtf8 };
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080u;
 
-// Whether `head` is well-formed UTF-8 with at least one multi-byte sequence. A sequence cut
-// by the end counts as well-formed unless `whole`.
-//
-// A few all-capital Windows-1251 words are well-formed UTF-8 too: a capital followed by Ё or
-// ё ("ЕЁ" is C5 A8, U+0168). When every sequence is such a pair and none reads as Cyrillic,
-// the text is taken for Windows-1251.
+// The second byte of a two-byte sequence that, read as Windows-1251, is what follows a
+// capital in real text: … « » – — “ ” „ ‘ ’ ‚ № ° · • ™ ‹ › no-break space, Ё and ё. A
+// Windows-1251 text that reads as UTF-8 at all holds nothing else ("Я…", "Р»", "ЕЁ").
+constexpr bool AfterCapitalIn1251(unsigned char b) {
+  switch (b) {
+    case 0x82:
+    case 0x84:
+    case 0x85:
+    case 0x8B:
+    case 0x91:
+    case 0x92:
+    case 0x93:
+    case 0x94:
+    case 0x95:
+    case 0x96:
+    case 0x97:
+    case 0x99:
+    case 0x9B:
+    case 0xA0:
+    case 0xA8:
+    case 0xAB:
+    case 0xB0:
+    case 0xB7:
+    case 0xB8:
+    case 0xB9:
+    case 0xBB:
+      return true;
+    default:
+      return false;
+  }
+}
+
+constexpr bool IsRussianLetter(int codePoint) {
+  return (codePoint >= 0x410 && codePoint <= 0x44F) || codePoint == 0x401 || codePoint == 0x451;
+}
+
+// Characters that Russian subtitles do not hold: C1 controls, and the Arabic, Syriac, Thaana
+// and NKo blocks, where Windows-1251 capitals before punctuation decode ("Я…" is U+07C5).
+constexpr bool IsImplausible(int codePoint) {
+  return (codePoint >= 0x80 && codePoint <= 0x9F) || (codePoint >= 0x600 && codePoint <= 0x7FF);
+}
+
+// Whether `head` is UTF-8 holding multi-byte sequences that a Windows-1251 text would not
+// (see AfterCapitalIn1251), or two Russian letters in a row. Bad bytes are allowed when there
+// are many good sequences and the bad bytes are under 1 % of them; a sequence cut by the end
+// counts as good unless `whole`, and as one bad byte if it is.
 Utf8Verdict CheckUtf8(std::string_view head, bool whole) {
+  constexpr std::size_t kManySequences = 16;
   const auto* bytes = reinterpret_cast<const unsigned char*>(head.data());
   const std::size_t size = head.size();
   std::size_t i = 0;
-  bool multiByte = false;
-  bool onlyCapitalYo = true;
-  const auto verdict = [&] {
-    if (!multiByte) return Utf8Verdict::kNoMultiByte;
-    return onlyCapitalYo ? Utf8Verdict::kNotUtf8 : Utf8Verdict::kUtf8;
-  };
+  std::size_t sequences = 0;
+  std::size_t badBytes = 0;
+  bool strong = false;
+  bool russianBefore = false;  // the last sequence, just before this one, was a Russian letter
   while (i < size) {
     if (i + 8 <= size) {
       std::uint64_t word;
       std::memcpy(&word, bytes + i, 8);
       if ((word & kHighBits) == 0) {
+        russianBefore = false;
         i += 8;
         continue;
       }
     }
     const unsigned char lead = bytes[i];
     if (lead < 0x80) {
+      russianBefore = false;
       ++i;
-      continue;
-    }
-    // Two-byte sequences first: all Cyrillic takes them.
-    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
-      if (onlyCapitalYo &&
-          ((bytes[i + 1] != 0xA8 && bytes[i + 1] != 0xB8) || (lead >= 0xD0 && lead <= 0xD3)))
-        onlyCapitalYo = false;
-      multiByte = true;
-      i += 2;
       continue;
     }
     std::size_t length = 0;
     unsigned char low = 0x80;
     unsigned char high = 0xBF;
+    int codePoint = 0;
     if (lead >= 0xC2 && lead <= 0xDF) {
       length = 2;
+      codePoint = lead & 0x1F;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
       length = 3;
+      codePoint = lead & 0x0F;
       if (lead == 0xE0) low = 0xA0;   // no overlong forms
       if (lead == 0xED) high = 0x9F;  // no surrogates
     } else if (lead >= 0xF0 && lead <= 0xF4) {
       length = 4;
+      codePoint = lead & 0x07;
       if (lead == 0xF0) low = 0x90;
       if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
-    } else {
-      return Utf8Verdict::kNotUtf8;
     }
-    for (std::size_t k = 1; k < length; ++k) {
-      if (i + k == size) return whole ? Utf8Verdict::kNotUtf8 : verdict();
+    bool good = length != 0;
+    bool cut = false;
+    for (std::size_t k = 1; good && k < length; ++k) {
+      if (i + k == size) {
+        cut = true;
+        break;
+      }
       const unsigned char next = bytes[i + k];
       if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
-        return Utf8Verdict::kNotUtf8;
+        good = false;
+      else
+        codePoint = (codePoint << 6) | (next & 0x3F);
     }
-    if (length > 2) onlyCapitalYo = false;
-    multiByte = true;
+    if (cut) {
+      if (whole) ++badBytes;
+      break;
+    }
+    if (!good) {
+      ++badBytes;
+      // Stop as soon as the bad bytes outnumber the good sequences, or exceed what the rest
+      // of the head could make up for: a single-byte text is told in a few hundred bytes.
+      if ((badBytes >= 16 && badBytes > sequences) || 100 * badBytes >= sequences + (size - i) / 2)
+        return Utf8Verdict::kNotUtf8;
+      russianBefore = false;
+      ++i;
+      continue;
+    }
+    ++sequences;
+    const bool russian = IsRussianLetter(codePoint);
+    if (russian && russianBefore) strong = true;
+    if (!IsImplausible(codePoint)) {
+      if (length == 2 && !AfterCapitalIn1251(bytes[i + 1])) strong = true;
+      if (length == 3 && codePoint >= 0x2000 && (codePoint < 0xE000 || codePoint > 0xF8FF))
+        strong = true;
+      if (length == 4) strong = true;
+    }
+    russianBefore = russian;
     i += length;
   }
-  return verdict();
+  if (badBytes > 0) {
+    if (sequences >= kManySequences && 100 * badBytes < sequences && strong)
+      return Utf8Verdict::kUtf8;
+    return Utf8Verdict::kNotUtf8;
+  }
+  if (sequences == 0) return Utf8Verdict::kNoMultiByte;
+  return strong ? Utf8Verdict::kUtf8 : Utf8Verdict::kNotUtf8;
 }
 
 // ---- How Russian a single-byte reading looks -------------------------------------------
@@ -242,6 +340,7 @@ constexpr std::int8_t SymbolCost(int codePoint) {
 }
 
 constexpr int kForeignCost = -112;
+constexpr int kControlCost = -128;   // C1 controls (0x80-0x9F of ISO-8859-5): never in text
 constexpr int kMisplacedCost = -64;  // punctuation touching a word on the wrong side
 constexpr int kYoCost = -20;         // ё is written for е in a small share of words
 
@@ -250,10 +349,14 @@ enum Place : std::uint8_t { kSentenceStart, kLineStart, kInSentence };
 // The case of the letters after the first depends on the word so far.
 enum WordCase : std::uint8_t { kFirst, kOneCapital, kCapitals, kSmall };
 
-// Cost of a small and of a capital first letter, by place.
-constexpr int kFirstCaseCost[3][2] = {{-15, -1}, {-10, -3}, {-1, -24}};
-// Cost of a small and of a capital letter after the first: Иван, ИВАН, not ИВан or иВан.
-constexpr int kCaseCost[4][2] = {{0, 0}, {-1, -18}, {-48, 0}, {0, -56}};
+// Cost of a small and of a capital first letter, by place. A capital never costs more than a
+// small letter: in one page's reading a text of capitals is another page's text of small
+// letters ("ХА-ХА" in Windows-1251 is "ую-ую" in KOI8-R), and subtitles are often written
+// in capitals only. The letter pairs, read case-folded, tell those readings apart.
+constexpr int kFirstCaseCost[3][2] = {{-15, -1}, {-10, -3}, {-1, -1}};
+// Cost of a small and of a capital letter after the first: Иван and ИВАН, not ИВан or иВан.
+// Only what real text never does costs much; ИВАН costs no more than иван.
+constexpr int kCaseCost[4][2] = {{0, 0}, {-1, 0}, {-48, 0}, {0, -56}};
 constexpr WordCase kNextCase[4][2] = {
     {kSmall, kOneCapital}, {kSmall, kCapitals}, {kSmall, kCapitals}, {kSmall, kSmall}};
 
@@ -337,7 +440,9 @@ constexpr std::array<PageTable, kCyrillicCodePageCount> MakePageTables() {
       const Reading reading = ReadCodePoint(codePoint);
       tables[page].reading[b] = reading;
       if (reading & kNotLetter)
-        tables[page].cost[b] = (reading & 0x7F) == kForeign ? kForeignCost : SymbolCost(codePoint);
+        tables[page].cost[b] = codePoint >= 0x80 && codePoint <= 0x9F ? kControlCost
+                               : (reading & 0x7F) == kForeign         ? kForeignCost
+                                                                      : SymbolCost(codePoint);
     }
   }
   return tables;
@@ -610,11 +715,16 @@ std::optional<int> EncaGuess(std::string_view head) {
   return std::nullopt;  // UTF-8 or a page of another language: no opinion
 }
 
+// Bytes above 0x7F that must have been read before another page than Windows-1251 is named:
+// on fewer, a text of capitals in one page reads as well as small letters in another.
+constexpr int kLeastBytesForAnotherPage = 24;
+
 // The lead over the Windows-1251 reading that names another page on the scores alone, and
-// the lead of Windows-1251 that makes it more than the fallback: kWin1251Margin, and more on
-// a few bytes, where one odd letter weighs as much as a text.
+// the lead of Windows-1251 that makes it more than the fallback: kWin1251Margin on much
+// text, growing as the evidence gets thin (three times as much on 24 bytes), where one odd
+// letter weighs as much as a text.
 int RequiredLead(int bytesRead) {
-  return kWin1251Margin + kWin1251Margin / std::max(bytesRead, 1);
+  return kWin1251Margin + kWin1251Margin * 48 / std::max(bytesRead, 1);
 }
 
 Detection DetectCodePage(std::string_view head) {
@@ -624,6 +734,7 @@ Detection DetectCodePage(std::string_view head) {
   const Detection win1251{{TextEncoding::kWin1251, false}, EncodingEvidence::kFallback};
   const Detection best{{kPageEncodings[ranking.best], false}, EncodingEvidence::kCodePage};
   if (ranking.best == kWin1251) return ranking.lead >= required ? best : win1251;
+  if (scores.bytesRead < kLeastBytesForAnotherPage) return win1251;
   const int lead = scores.score[ranking.best] - scores.score[kWin1251];
   if (lead >= required) return best;
   // From half the lead, another page needs enca's word for it.
@@ -640,11 +751,16 @@ Detection DetectEncoding(std::string_view head, bool whole) {
     return {{TextEncoding::kUtf16Le, true}, EncodingEvidence::kByteOrderMark};
   if (StartsWith(head, "\xFE\xFF") && LooksLikeUtf16(head.substr(2)))
     return {{TextEncoding::kUtf16Be, true}, EncodingEvidence::kByteOrderMark};
+  const bool hasNul = head.find('\0') != std::string_view::npos;
+  if (hasNul) {
+    if (const auto utf16 = Utf16WithoutMark(head))
+      return {{*utf16, false}, EncodingEvidence::kCodePage};
+  }
   switch (CheckUtf8(head, whole)) {
     case Utf8Verdict::kUtf8:
       return {{TextEncoding::kUtf8, false}, EncodingEvidence::kUtf8};
     case Utf8Verdict::kNoMultiByte: {
-      bool ascii = true;
+      bool ascii = !hasNul;
       for (const char c : head)
         ascii = ascii && static_cast<unsigned char>(c) < 0x80;
       if (ascii) return {{TextEncoding::kWin1251, false}, EncodingEvidence::kAsciiOnly};

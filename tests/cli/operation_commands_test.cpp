@@ -190,14 +190,16 @@ TEST(ConversionCommandsTest, SourceTellsAndAuto) {
   EXPECT_EQ(automatic.err, "kestro-cli: " + utf8 + ": read as UTF-8\n");
   EXPECT_EQ(ReadFile(folder / "auto.txt"), "\xC2\xF1\xB8\r\n");
 
-  // KOI8-R text is told by its letters; it converts to win1251, and to nothing outside the
-  // table.
+  // KOI8-R text (of enough letters to be told) is told by its letters; it converts to
+  // win1251, and to nothing outside the table.
   const std::string koi8 = folder / "koi8.txt";
-  WriteFile(koi8,
-            "\xD0\xD2\xC9\xD7\xC5\xD4, \xCD\xC9\xD2! \xF7\xD3\xC5 \xC8\xCF\xD2\xCF\xDB\xCF\r\n");
+  const std::string koi8Line =
+      "\xD0\xD2\xC9\xD7\xC5\xD4, \xCD\xC9\xD2! \xF7\xD3\xC5 \xC8\xCF\xD2\xCF\xDB\xCF\r\n";
+  WriteFile(koi8, koi8Line + koi8Line);
   EXPECT_EQ(RunCli({"convert", "--from=AUTO", "--to", "win1251", koi8}).status, kExitCompleted);
-  EXPECT_EQ(ReadFile(folder / "koi8.out"),
-            "\xEF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0! \xC2\xF1\xE5 \xF5\xEE\xF0\xEE\xF8\xEE\r\n");
+  const std::string win1251Line =
+      "\xEF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0! \xC2\xF1\xE5 \xF5\xEE\xF0\xEE\xF8\xEE\r\n";
+  EXPECT_EQ(ReadFile(folder / "koi8.out"), win1251Line + win1251Line);
   const Result outside =
       RunCli({"convert", "--from", "auto", "--to", "utf8", koi8, "--out", folder / "none.txt"});
   EXPECT_EQ(outside.status, kExitStoppedEarly);

@@ -86,8 +86,8 @@ const EncodingCase kEncodings[] = {
 
 // How many of the kSampleCount samples of each size must come out right, per encoding (in
 // the order of kEncodings). Windows-1251 and the Unicode forms must be right every time; the
-// other pages may fall back to Windows-1251 on a few short texts, where a single word can
-// read as well in two pages.
+// other pages fall back to Windows-1251 on short texts: no other page is named on fewer than
+// 24 letters, where a text of capitals in one page reads as well as small letters in another.
 struct SizeCase {
   SampleSize size;
   const char* name;
@@ -95,8 +95,8 @@ struct SizeCase {
 };
 
 const SizeCase kSizes[] = {
-    {SampleSize::kOneWord, "one word", {60, 60, 60, 60, 60, 58, 57, 56, 49}},
-    {SampleSize::kOneSubtitle, "one subtitle", {60, 60, 60, 60, 60, 60, 60, 60, 57}},
+    {SampleSize::kOneWord, "one word", {60, 60, 60, 60, 60, 0, 0, 0, 0}},
+    {SampleSize::kOneSubtitle, "one subtitle", {60, 60, 60, 60, 60, 44, 44, 44, 41}},
     {SampleSize::kTenSubtitles, "ten subtitles", {60, 60, 60, 60, 60, 60, 60, 60, 60}},
     {SampleSize::kWholeFile, "whole file", {60, 60, 60, 60, 60, 60, 60, 60, 60}},
 };
@@ -171,6 +171,134 @@ TEST(DetectEncodingTest, NeverTakesWindows1251ForAnotherPage) {
     check(word);
   for (const std::string_view subtitle : test_support::kRussianSubtitles)
     check(subtitle);
+}
+
+// Subtitle files written in capitals only. Windows-1251 capitals are the bytes of KOI8-R
+// small letters (and of ISO-8859-5 and Mac Cyrillic letters too), so a scorer that prefers
+// small letters takes them for another page.
+// clang-format off
+constexpr std::string_view kCapitalsWindows1251[] = {
+    "ХА-ХА-ХА!\r\n\r\nЛАДНО, ПОШЛИ.\r\n\r\nНЕТ.\r\n\r\nОЙ!\r\n\r\nБЕГИ!\r\n",
+    "ОЙ-ОЙ-ОЙ.\r\n", "У-У-У!\r\n", "СЭР, ДА, СЭР!\r\n", "Э-Э-Э...\r\n",
+    "[ХРАП]\r\nХА-ХА!\r\n", "УХ!\r\nАУ!\r\n", "[ХРАП]\r\n\r\n[ХРАП]\r\n\r\nХА-ХА!\r\n",
+    "[СТОН]\r\n\r\nАЙ!\r\n\r\nУ-У-У...\r\n", "(ХРИПИТ)\r\n\r\n(КАШЛЯЕТ)\r\n",
+    "- ЭЙ!\r\n- ЧЕГО?\r\n\r\n- ЭХ...\r\n- АГА.\r\n", "ФУ-У-У!\r\n\r\nЮХУ!\r\n",
+    "[ВЗРЫВ]\r\n\r\n[КРИКИ]\r\n\r\n[ВОЙ СИРЕНЫ]\r\n\r\n[ТИШИНА]\r\n",
+    "1\r\n00:00:01,000 --> 00:00:02,000\r\nУГУ.\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nАХА!\r\n",
+    "ШШШ!\r\n\r\nТСС!\r\n\r\nЦЫЦ!\r\n", "ЭЙ, ЭЙ, ЭЙ!\r\n\r\nХВАТИТ!\r\n\r\nУХОДИ!\r\n",
+    "ЖУ-ЖУ-ЖУ.\r\n\r\nБУ!\r\n\r\nОХ, ЭТИ ДЕТИ...\r\n",
+};
+// clang-format on
+
+TEST(DetectEncodingTest, CapitalsOnlyStayWindows1251) {
+  std::vector<std::string> texts(std::begin(kCapitalsWindows1251), std::end(kCapitalsWindows1251));
+  // And every sample subtitle and run of subtitles in capitals.
+  for (const std::string_view subtitle : test_support::kRussianSubtitles)
+    texts.push_back(test_support::InCapitals(subtitle));
+  for (int i = 0; i < kSampleCount; ++i) {
+    texts.push_back(test_support::InCapitals(RussianSample(SampleSize::kOneSubtitle, i)));
+    texts.push_back(test_support::InCapitals(RussianSample(SampleSize::kTenSubtitles, i)));
+    texts.push_back(test_support::InCapitals(RussianSample(SampleSize::kWholeFile, i)));
+  }
+  for (const std::string& utf8 : texts) {
+    const std::string text = Cp1251(utf8);
+    for (const bool whole : {true, false}) {
+      EXPECT_EQ(Describe(DetectEncoding(text, whole).encoding), "Windows-1251") << utf8;
+    }
+  }
+}
+
+// Windows-1251 texts that are well-formed UTF-8: a capital just before …, a no-break space,
+// », № or ё, and nothing else above 0x7F. Their UTF-8 reading is a lone letter in NKo, C1
+// controls, or a Russian letter standing alone between ASCII bytes.
+// clang-format off
+constexpr std::string_view kUtf8LookingWindows1251[] = {
+    "Я…", "Я\u00A0", "Р»", "Я… В…\r\nИ…", "— Я…\r\n— И?", "С…", "Я»", "В «Х»", "Я —\r\nУ…",
+    "Т№ 5", "Я… Я…\r\n\r\nЯ…", "ЕЁ", "Р° 12",
+};
+// clang-format on
+
+TEST(DetectEncodingTest, Windows1251ThatIsWellFormedUtf8) {
+  for (const std::string_view utf8 : kUtf8LookingWindows1251) {
+    const std::string text = Cp1251(utf8);
+    for (const bool whole : {true, false}) {
+      EXPECT_EQ(Describe(DetectEncoding(text, whole).encoding), "Windows-1251") << utf8;
+    }
+  }
+}
+
+TEST(DetectEncodingTest, Utf8WithAFewBadBytes) {
+  const std::string ten = RussianSample(SampleSize::kTenSubtitles, 4);
+  const std::string file = RussianSample(SampleSize::kWholeFile, 7);
+  // Cuts `text` inside its last multi-byte sequence.
+  const auto cutInLast = [](std::string text) {
+    std::size_t end = text.size();
+    while (static_cast<unsigned char>(text[end - 1]) < 0xC0)
+      --end;
+    return text.substr(0, end);
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"stray 0x97 in ten subtitles", ten.substr(0, 40) + "\x97" + ten.substr(40)},
+      {"stray 0x97 in a whole file", file.substr(0, 400) + "\x97" + file.substr(400)},
+      {"stray 0xFF in a whole file", file.substr(0, 1000) + "\xFF" + file.substr(1000)},
+      {"Windows-1251 dash in a whole file", file.substr(0, 200) + Cp1251(" — ") + file.substr(200)},
+      {"ten subtitles cut in the last letter", cutInLast(ten + "Всё")},
+      {"whole file cut in the last letter", cutInLast(file + "Конец")},
+      {"whole file cut in a three-byte sequence", file + "Конец\xE2\x80"},
+  };
+  for (const auto& c : cases) {
+    const Detection detection = DetectEncoding(c.bytes, true);
+    EXPECT_EQ(detection.encoding, (FileEncoding{TextEncoding::kUtf8, false})) << c.name;
+    EXPECT_EQ(detection.evidence, EncodingEvidence::kUtf8) << c.name;
+  }
+}
+
+// UTF-16 without a byte order mark: Cyrillic is the bytes 0x10-0x4F and 0x04, all ASCII.
+TEST(DetectEncodingTest, Utf16WithoutMark) {
+  const struct {
+    const char* name;
+    std::string utf8;
+  } texts[] = {
+      {"one subtitle", RussianSample(SampleSize::kOneSubtitle, 5)},
+      {"ten subtitles", RussianSample(SampleSize::kTenSubtitles, 2)},
+      {"whole file", RussianSample(SampleSize::kWholeFile, 1)},
+      {"capitals", test_support::InCapitals(RussianSample(SampleSize::kTenSubtitles, 9))},
+      {"Latin only", "1\r\n00:00:01,000 --> 00:00:03,500\r\nHello, world!\r\n"},
+      {"ellipses and dashes", "— Ну…\r\n— Что «ну»?\r\n"},
+  };
+  for (const auto& t : texts) {
+    for (const bool bigEndian : {false, true}) {
+      const std::string text = Utf16(t.utf8, bigEndian).substr(2);
+      const FileEncoding expected{bigEndian ? TextEncoding::kUtf16Be : TextEncoding::kUtf16Le,
+                                  false};
+      EXPECT_EQ(DetectEncoding(text, true).encoding, expected)
+          << t.name << (bigEndian ? " BE" : " LE");
+    }
+  }
+}
+
+TEST(DetectEncodingTest, AFewNulBytesInAShortFileAreNoUtf16) {
+  for (const std::string_view text :
+       {std::string_view("a\0b\0", 4), std::string_view("\xC4\xE0\0\xED\xE5\xF2\0", 7),
+        std::string_view("\xCD\0\xE5\0\xF2\0!\0", 8)}) {
+    const TextEncoding found = DetectEncoding(text, true).encoding.encoding;
+    EXPECT_NE(found, TextEncoding::kUtf16Le) << testing::PrintToString(text);
+    EXPECT_NE(found, TextEncoding::kUtf16Be) << testing::PrintToString(text);
+  }
+}
+
+TEST(DetectEncodingTest, NulBytesAreNeverAscii) {
+  const std::string_view cases[] = {
+      std::string_view("OK\0OK, ready.\r\n", 15),
+      std::string_view("\0\0\0\0", 4),
+      std::string_view("Text\r\n\0", 7),
+  };
+  for (const std::string_view text : cases) {
+    EXPECT_NE(DetectEncoding(text, true).evidence, EncodingEvidence::kAsciiOnly) << text;
+  }
 }
 
 TEST(DetectEncodingTest, SameAnswersOnManyThreads) {
@@ -271,7 +399,7 @@ TEST(DetectEncodingTest, MalformedUtf8IsNotUtf8) {
 
 TEST(DetectEncodingTest, SequenceCutByTheEndOfTheHead) {
   // A head of kDetectionHeadSize bytes of a longer UTF-8 file, cut inside a sequence: fine
-  // for a head, a fault in a whole text.
+  // for a head, and one bad byte among thousands of good sequences in a whole text.
   std::string file;
   for (int i = 0; file.size() < 2 * kDetectionHeadSize; ++i)
     file += RussianSample(SampleSize::kWholeFile, i) + "— Конец —\r\n";
@@ -281,10 +409,15 @@ TEST(DetectEncodingTest, SequenceCutByTheEndOfTheHead) {
            (taken == 2 && static_cast<unsigned char>(file[end - 2]) < 0xE0))
       --end;
     const std::string_view head = std::string_view(file).substr(0, end);
-    EXPECT_EQ(DetectEncoding(head, false).encoding, (FileEncoding{TextEncoding::kUtf8, false}))
-        << taken;
-    EXPECT_NE(DetectEncoding(head, true).encoding.encoding, TextEncoding::kUtf8) << taken;
+    for (const bool whole : {false, true}) {
+      EXPECT_EQ(DetectEncoding(head, whole).encoding, (FileEncoding{TextEncoding::kUtf8, false}))
+          << taken << (whole ? " whole" : " head");
+    }
   }
+  // A short text cut in its last sequence is no UTF-8 when whole: too little to go on.
+  EXPECT_NE(DetectEncoding("Привет\xD0", true).encoding.encoding, TextEncoding::kUtf8);
+  EXPECT_EQ(DetectEncoding("Привет\xD0", false).encoding,
+            (FileEncoding{TextEncoding::kUtf8, false}));
 }
 
 TEST(DetectEncodingTest, AsciiReadsAsWindows1251) {

@@ -242,6 +242,26 @@ inline std::string WholeSubtitleFile(int sample) {
   return text;
 }
 
+// `utf8` with every Russian letter a capital, as hearing-impaired captions and many old
+// subtitle files are written.
+inline std::string InCapitals(std::string_view utf8) {
+  std::string result;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const DecodedSequence sequence = DecodeUtf8Sequence(utf8, i);
+    int codePoint = sequence.codePoint;
+    if (codePoint >= 0x430 && codePoint <= 0x44F) codePoint -= 0x20;
+    if (codePoint == 0x451) codePoint = 0x401;
+    if (codePoint == sequence.codePoint) {
+      result += utf8.substr(i, static_cast<std::size_t>(sequence.length));
+    } else {
+      result += static_cast<char>(0xC0 | (codePoint >> 6));
+      result += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+    i += static_cast<std::size_t>(sequence.length);
+  }
+  return result;
+}
+
 inline std::string RussianSample(SampleSize size, int sample) {
   const auto index = static_cast<std::size_t>(sample);
   switch (size) {
