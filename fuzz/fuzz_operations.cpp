@@ -61,6 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Input input(data, size);
   const int operation = input.Number(0, 4);
   ProcessingOptions options;
+  // The operations' own rules, on bytes: the text is read as Windows-1251 whatever it looks
+  // like (fuzz_stand_ins covers the other encodings).
+  options.Encoding = EncodingChoice::kWin1251;
   options.cbLineAddSpaceAfterDelimiters = input.Flag();
   options.cbUseExclude = input.Flag();
   options.FixDelimitersMode = static_cast<DelimiterExcludeMode>(input.Number(0, 2));
