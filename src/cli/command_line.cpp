@@ -36,14 +36,16 @@ bool IsOption(std::string_view arg, std::string_view name) {
                          arg[name.size()] == '=');
 }
 
+// `mayBeAuto`: the option may also be "auto", which the message then names.
 const TextPage& PageOf(const std::optional<std::string>& name, std::string_view option,
-                       std::string_view command) {
+                       std::string_view command, bool mayBeAuto = false) {
   if (!name) throw UsageError(std::string(command) + " needs " + std::string(option) + " PAGE");
   const TextPage* page = FindTextPage(*name);
   if (page == nullptr) {
     std::vector<std::string_view> names;
     for (const TextPage& known : TextPages())
       names.push_back(known.name);
+    if (mayBeAuto) names.push_back("auto");
     throw UsageError("unknown page " + Quoted(*name) + " (" + ListNames(names, " or ") + ")");
   }
   return *page;
@@ -53,7 +55,7 @@ ConversionType ConversionOf(const CommandLine& line, std::string_view command) {
   // --to is looked at first, so a line with both pages wrong is told of --to.
   const TextPage& to = PageOf(line.toPage, "--to", command);
   if (line.fromAuto) return 0;  // the input tells, when it is read
-  const TextPage& from = PageOf(line.fromPage, "--from", command);
+  const TextPage& from = PageOf(line.fromPage, "--from", command, true);
   const std::optional<ConversionType> conversion = ConversionBetween(from, to);
   if (!conversion) {
     throw UsageError("cannot convert from " + std::string(from.name) + " to " +

@@ -62,6 +62,8 @@ TEST(CliAppTest, FormFaultsAreToldInTheCommandsOrder) {
       {{"convert", "--to", "utf8", "--dir"}, "convert needs --from PAGE"},
       {{"convert", "--from", "bad", "--to", "worse"},
        "unknown page 'worse' (win1251, cp866, iso-8859-5, koi8-r, mac or utf8)"},
+      {{"convert", "--from", "bad", "--to", "koi8-r"},
+       "unknown page 'bad' (win1251, cp866, iso-8859-5, koi8-r, mac, utf8 or auto)"},
       {{"convert", "--from", "cp866", "--to", "UTF8", "--dir"},
        "cannot convert from cp866 to utf8"},
       {{"convert", "--from", "win1251", "--to", "utf8", "--dir", "--mask", "m"},
