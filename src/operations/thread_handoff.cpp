@@ -5,7 +5,7 @@
 namespace kestro {
 namespace {
 
-constexpr std::size_t kBlockSize = std::size_t{1} << 18;
+constexpr std::size_t kBlockSize = ThreadHandoff::kBlockSize;
 // Blocks queued at most: the writing side waits beyond, so memory stays bounded.
 constexpr std::size_t kMostQueued = 4;
 

@@ -26,6 +26,9 @@ enum class RunThreads { kOne, kTwo };
 
 class ThreadHandoff final : public ByteSink {
  public:
+  // The bytes carried at once.
+  static constexpr std::size_t kBlockSize = std::size_t{1} << 18;
+
   // Starts the other thread, which writes every byte written here to `downstream`, in the
   // same order, and calls `finish` after the last.
   ThreadHandoff(ByteSink& downstream, std::function<void()> finish);
@@ -36,6 +39,16 @@ class ThreadHandoff final : public ByteSink {
 
   // Throws the other thread's error, once it has had one.
   void Write(std::string_view bytes) override;
+  // A line and CR LF: the common short line in one step.
+  void WriteLine(std::string_view line) override {
+    if (line.size() + kLineEnd.size() < kBlockSize - filling_.size()) {
+      filling_.append(line);
+      filling_.append(kLineEnd);
+      return;
+    }
+    Write(line);
+    Write(kLineEnd);
+  }
   // Hands over the rest, waits until the other thread has finished, and throws its error.
   void Close();
 
