@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "fuzz/fuzz_input.hpp"
+#include "fuzz/fuzz_options.hpp"
 #include "operations/delimiters_fix.hpp"
 #include "operations/length_warnings.hpp"
 #include "operations/line_cut.hpp"
@@ -60,32 +61,10 @@ std::string WithoutNulsEndingLines(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Input input(data, size);
   const int operation = input.Number(0, 4);
-  ProcessingOptions options;
+  ProcessingOptions options = fuzz::RandomOptions(input);
   // The operations' own rules, on bytes: the text is read as Windows-1251 whatever it looks
   // like (fuzz_stand_ins covers the other encodings).
   options.Encoding = EncodingChoice::kWin1251;
-  options.cbLineAddSpaceAfterDelimiters = input.Flag();
-  options.cbUseExclude = input.Flag();
-  options.FixDelimitersMode = static_cast<DelimiterExcludeMode>(input.Number(0, 2));
-  options.cbFirstNumber = input.Flag();
-  options.sedSubLineLength = input.Number(1, 60);
-  options.sedSubLineCount = input.Number(1, 7);
-  options.cbLineCutEqual = input.Flag();
-  options.cbLineReCut = input.Flag();
-  options.cbFromTextEnd = input.Flag();
-  options.cbLineAnalySym = input.Flag();
-  options.seDeltaSym = input.Number(0, 10);
-  options.LineLengthDisbalance = input.Number(-2, 8);
-  options.BreakMode = static_cast<LineBreakMode>(input.Number(0, 1));
-  options.CaseCorrection = input.Flag();
-  options.ChangeYo = input.Flag();
-  options.ChangeApostroph = input.Flag();
-  options.CheckLineLengthDisbalance = input.Flag();
-  options.CheckSubCntLinesMoreThatTruncCntSymbols = input.Flag();
-  options.cbTAGtest = input.Flag();
-  options.edDelimitersFix = std::string(input.Piece(5));
-  options.edDelimiters = std::string(input.Piece(5));
-  options.edExcludeFix = std::string(input.Piece(5));
   const std::string_view text = input.Rest();
 
   const std::string in = Folder() + "/film.txt";

@@ -10,6 +10,7 @@
 
 #include "encoding/utf8.hpp"
 #include "fuzz/fuzz_input.hpp"
+#include "fuzz/fuzz_options.hpp"
 #include "operations/delimiters_fix.hpp"
 #include "operations/line_cut.hpp"
 #include "operations/subtitles_correction.hpp"
@@ -71,24 +72,7 @@ std::vector<std::string> Outside(std::string_view utf8) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Input input(data, size);
   const int operation = input.Number(0, 4);
-  ProcessingOptions options;
-  options.cbLineAddSpaceAfterDelimiters = input.Flag();
-  options.cbUseExclude = input.Flag();
-  options.FixDelimitersMode = static_cast<DelimiterExcludeMode>(input.Number(0, 2));
-  options.cbFirstNumber = input.Flag();
-  options.sedSubLineLength = input.Number(1, 60);
-  options.sedSubLineCount = input.Number(1, 7);
-  options.cbLineCutEqual = input.Flag();
-  options.cbLineReCut = input.Flag();
-  options.cbFromTextEnd = input.Flag();
-  options.seDeltaSym = input.Number(0, 10);
-  options.CaseCorrection = input.Flag();
-  options.ChangeYo = input.Flag();
-  options.ChangeApostroph = input.Flag();
-  options.cbTAGtest = input.Flag();
-  options.edDelimitersFix = std::string(input.Piece(5));
-  options.edDelimiters = std::string(input.Piece(5));
-  options.edExcludeFix = std::string(input.Piece(5));
+  ProcessingOptions options = fuzz::RandomOptions(input);
   const std::string_view win1251 = input.Rest();
 
   // The text as UTF-8 with a byte order mark, each stand-in byte a character of its own.

@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "encoding/code_pages.hpp"
+#include "encoding/utf8.hpp"
 
 namespace kestro {
 namespace {
@@ -139,37 +140,11 @@ Utf8Verdict CheckUtf8(std::string_view head, bool whole) {
       ++i;
       continue;
     }
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    int codePoint = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      codePoint = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      codePoint = lead & 0x0F;
-      if (lead == 0xE0) low = 0xA0;   // no overlong forms
-      if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      codePoint = lead & 0x07;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
-    }
-    bool good = length != 0;
-    bool cut = false;
-    for (std::size_t k = 1; good && k < length; ++k) {
-      if (i + k == size) {
-        cut = true;
-        break;
-      }
-      const unsigned char next = bytes[i + k];
-      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
-        good = false;
-      else
-        codePoint = (codePoint << 6) | (next & 0x3F);
-    }
+    const Utf8Sequence sequence = ReadUtf8Sequence(head.substr(i));
+    const bool cut = sequence.length < 0;
+    const bool good = sequence.length > 0;
+    const auto length = static_cast<std::size_t>(good ? sequence.length : 0);
+    const int codePoint = sequence.codePoint;
     if (cut) {
       if (whole) ++badBytes;
       break;

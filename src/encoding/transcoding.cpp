@@ -34,49 +34,6 @@ bool IsUtf16(TextEncoding encoding) {
   return encoding == TextEncoding::kUtf16Le || encoding == TextEncoding::kUtf16Be;
 }
 
-// A UTF-8 sequence at the start of a stretch: its code point and length; length 0 when
-// the bytes there start no character, -1 when the stretch ends inside a sequence that may
-// yet be whole.
-struct Utf8Sequence {
-  int codePoint = 0;
-  int length = 0;
-};
-
-Utf8Sequence ReadUtf8(const unsigned char* s, std::size_t available) {
-  const unsigned char lead = s[0];
-  int length = 0;
-  int codePoint = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    codePoint = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    codePoint = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    codePoint = lead & 0x07;
-  } else {
-    return {};
-  }
-  for (int k = 1; k < length; ++k) {
-    if (static_cast<std::size_t>(k) >= available) return {0, -1};
-    const unsigned char next = s[k];
-    // The second byte's range also keeps out overlong forms, surrogates and code points
-    // past U+10FFFF.
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (k == 1) {
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    }
-    if (next < low || next > high) return {};
-    codePoint = (codePoint << 6) | (next & 0x3F);
-  }
-  return {codePoint, length};
-}
-
 void EncodeUtf8Into(int codePoint, char* bytes, unsigned char& length) {
   if (codePoint < 0x80) {
     bytes[0] = static_cast<char>(codePoint);
@@ -234,7 +191,7 @@ void Win1251Decoder::DecodeUtf8Range(std::string_view s, std::size_t& from, std:
       ++i;
       continue;
     }
-    const Utf8Sequence sequence = ReadUtf8(bytes + i, s.size() - i);
+    const Utf8Sequence sequence = ReadUtf8Sequence(s.substr(i));
     if (sequence.length <= 0) {
       decoder.Fault(i, s.substr(i, 1), write);
       ++i;

@@ -16,44 +16,6 @@ namespace {
 constexpr const std::array<std::uint16_t, 128>& kUpperHalf =
     kCodePageUpperHalves[static_cast<int>(CyrillicCodePage::kWin1251)];
 
-// The length of the well-formed UTF-8 sequence at the start of `s` and its code point;
-// length 0 when the sequence is malformed, overlong, a surrogate or beyond U+10FFFF.
-struct Decoded {
-  int codePoint = 0;
-  std::size_t length = 0;
-};
-
-Decoded DecodeStrict(std::string_view s) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return {lead, 1};
-  // Lead byte ranges exclude the overlong two-byte leads C0, C1 and leads past U+10FFFF.
-  std::size_t length = 0;
-  int lowest = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    lowest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    lowest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    lowest = 0x10000;
-  } else {
-    return {};
-  }
-  int codePoint = lead & (0x7F >> length);
-  if (s.size() < length) return {};
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return {};
-    codePoint = (codePoint << 6) | (byte(i) & 0x3F);
-  }
-  if (codePoint < lowest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-    return {};
-  }
-  return {codePoint, length};
-}
-
 constexpr int kPattern2 = 0b11000000;
 constexpr int kPattern3 = 0b11100000;
 constexpr int kPattern4 = 0b11110000;
@@ -201,6 +163,43 @@ DecodedSequence DecodeUtf8Sequence(std::string_view s, std::size_t position) {
   return {b0, 1};
 }
 
+Utf8Sequence ReadUtf8Sequence(std::string_view s) {
+  if (s.empty()) return {0, -1};
+  const auto lead = static_cast<unsigned char>(s[0]);
+  if (lead < 0x80) return {lead, 1};
+  int length = 0;
+  int codePoint = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {  // C0 and C1 lead only overlong forms
+    length = 2;
+    codePoint = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    codePoint = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    codePoint = lead & 0x07;
+  } else {
+    return {};
+  }
+  for (int k = 1; k < length; ++k) {
+    if (static_cast<std::size_t>(k) >= s.size()) return {0, -1};
+    const auto next = static_cast<unsigned char>(s[static_cast<std::size_t>(k)]);
+    // The second byte's range also keeps out overlong forms, surrogates and code points
+    // past U+10FFFF.
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (k == 1) {
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    }
+    if (next < low || next > high) return {};
+    codePoint = (codePoint << 6) | (next & 0x3F);
+  }
+  return {codePoint, length};
+}
+
 std::size_t Utf8CutTail(std::string_view s) {
   const std::size_t lookBack = std::min<std::size_t>(s.size(), 3);
   for (std::size_t back = 1; back <= lookBack; ++back) {
@@ -322,12 +321,12 @@ std::optional<std::string> Utf8ToWin1251Exact(std::string_view utf8) {
   std::string result;
   result.reserve(utf8.size());
   while (!utf8.empty()) {
-    const Decoded decoded = DecodeStrict(utf8);
-    if (decoded.length == 0) return std::nullopt;
-    const int byte = CodePointToWin1251(decoded.codePoint);
+    const Utf8Sequence sequence = ReadUtf8Sequence(utf8);
+    if (sequence.length <= 0) return std::nullopt;
+    const int byte = CodePointToWin1251(sequence.codePoint);
     if (byte < 0) return std::nullopt;
     result.push_back(static_cast<char>(byte));
-    utf8.remove_prefix(decoded.length);
+    utf8.remove_prefix(static_cast<std::size_t>(sequence.length));
   }
   return result;
 }

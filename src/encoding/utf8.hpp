@@ -49,6 +49,16 @@ struct DecodedSequence {
 // value with length 1.
 [[nodiscard]] DecodedSequence DecodeUtf8Sequence(std::string_view s, std::size_t position);
 
+// A strict UTF-8 sequence at the start of `s`: its code point and its length in bytes; length
+// 0 when the bytes there start no well-formed sequence (a stray continuation, a lead past
+// F4, an overlong form, a surrogate, a code point past U+10FFFF), -1 when `s` ends inside a
+// sequence that may yet be whole.
+struct Utf8Sequence {
+  int codePoint = 0;
+  int length = 0;
+};
+[[nodiscard]] Utf8Sequence ReadUtf8Sequence(std::string_view s);
+
 // How many bytes at the end of `s` begin a UTF-8 sequence that the next bytes may complete:
 // for text read in stretches, whose ends cut sequences.
 [[nodiscard]] std::size_t Utf8CutTail(std::string_view s);
