@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "fuzz/fuzz_files.hpp"
 #include "fuzz/fuzz_input.hpp"
 #include "fuzz/fuzz_options.hpp"
 #include "operations/delimiters_fix.hpp"
@@ -25,21 +26,6 @@ using kestro::fuzz::Check;
 using kestro::fuzz::Without;
 
 namespace {
-
-const std::string& Folder() {
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestro-fuzz-XXXXXX").string();
-    return std::string(::mkdtemp(pattern.data()));
-  }();
-  return folder;
-}
-
-std::string Read(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
 
 // What survives of a text once spaces and line ends are set aside.
 std::string Substance(std::string_view text) {
@@ -67,11 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.Encoding = EncodingChoice::kWin1251;
   const std::string_view text = input.Rest();
 
-  const std::string in = Folder() + "/film.txt";
-  const std::string out = Folder() + "/film.out";
+  const std::string in = fuzz::ScratchFolder() + "/film.txt";
+  const std::string out = fuzz::ScratchFolder() + "/film.out";
   // No output or log of an earlier input may stay to be mistaken for this one's.
   for (const char* name : {"film.out", "film.fix", "film.corr", "film2.fix", "film2.corr"}) {
-    std::filesystem::remove(Folder() + "/" + name);
+    std::filesystem::remove(fuzz::ScratchFolder() + "/" + name);
   }
   std::ofstream(in, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
   const std::string_view read = text.substr(0, text.find('\x1A'));  // the input ends there
@@ -94,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       TextLineTest(call, options, host);
       return 0;
   }
-  Check(Read(in) == text, "the input is never changed");
+  Check(fuzz::ReadWhole(in) == text, "the input is never changed");
   if (operation == 0 || operation == 3) {
     // Every CR LF made a lone CR: the same lines, unless a line began with an LF.
     const std::string_view lines = read;
@@ -104,8 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         crOnly.push_back(lines[i]);
         if (lines[i] == '\r' && i + 1 < lines.size() && lines[i + 1] == '\n') ++i;
       }
-      const std::string in2 = Folder() + "/film2.txt";
-      const std::string out2 = Folder() + "/film2.out";
+      const std::string in2 = fuzz::ScratchFolder() + "/film2.txt";
+      const std::string out2 = fuzz::ScratchFolder() + "/film2.out";
       const std::string_view logExtension = operation == 0 ? "fix" : "corr";
       std::filesystem::remove(out2);
       std::ofstream(in2, std::ios::binary)
@@ -117,17 +103,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SubtitlesCorrection({in2, out2, false}, options, host);
       }
       Check(std::filesystem::exists(out) == std::filesystem::exists(out2) &&
-                (!std::filesystem::exists(out) || Read(out) == Read(out2)),
+                (!std::filesystem::exists(out) || fuzz::ReadWhole(out) == fuzz::ReadWhole(out2)),
             "the same output whatever the line ends");
-      const std::string log = Folder() + "/film." + std::string(logExtension);
-      const std::string log2 = Folder() + "/film2." + std::string(logExtension);
+      const std::string log = fuzz::ScratchFolder() + "/film." + std::string(logExtension);
+      const std::string log2 = fuzz::ScratchFolder() + "/film2." + std::string(logExtension);
       Check(std::filesystem::exists(log) == std::filesystem::exists(log2) &&
-                (!std::filesystem::exists(log) || Read(log) == Read(log2)),
+                (!std::filesystem::exists(log) || fuzz::ReadWhole(log) == fuzz::ReadWhole(log2)),
             "the same log whatever the line ends");
     }
   }
   if (!std::filesystem::exists(out)) return 0;  // nothing to fix or correct
-  const std::string result = Read(out);
+  const std::string result = fuzz::ReadWhole(out);
   if (operation <= 2) {
     const bool dropsNuls =
         operation == 0 && static_cast<FixMode>(options.FixDelimitersMode) != FixMode::kAddAfter;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "encoding/utf8.hpp"
+#include "fuzz/fuzz_files.hpp"
 #include "fuzz/fuzz_input.hpp"
 #include "fuzz/fuzz_options.hpp"
 #include "operations/delimiters_fix.hpp"
@@ -20,21 +21,6 @@ using namespace kestro;
 using kestro::fuzz::Check;
 
 namespace {
-
-const std::string& Folder() {
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestro-fuzz-XXXXXX").string();
-    return std::string(::mkdtemp(pattern.data()));
-  }();
-  return folder;
-}
-
-std::string Read(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
 
 // A character Windows-1251 lacks for each stand-in of a text, told apart by their number.
 std::string OutsideCharacter(int number) {
@@ -86,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       text += Win1251TextToUtf8(std::string_view(&c, 1));
     }
   }
-  const std::string in = Folder() + "/film.txt";
-  const std::string out = Folder() + "/film.out";
+  const std::string in = fuzz::ScratchFolder() + "/film.txt";
+  const std::string out = fuzz::ScratchFolder() + "/film.out";
   std::filesystem::remove(out);
   std::ofstream(in, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
   SilentHost host;
@@ -113,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (!std::filesystem::exists(out)) return 0;  // nothing to change
-  const std::string result = Read(out);
+  const std::string result = fuzz::ReadWhole(out);
   Check(result.rfind("\xEF\xBB\xBF", 0) == 0, "the byte order mark is kept");
   Check(Outside(result) == Outside(text),
         "every character outside Windows-1251 comes out in order");
