@@ -226,6 +226,22 @@ if part table; then
   row all-in-one "$in/utf8.txt" "same on 1251" sh -c 'cp "$1" "$2" && shift 2 && "$@" all-in-one "$0"' "$r/twin.txt" "$t/subs.txt" "$r/twin.txt" "${kc[@]}" \
     -- sh -c 'cp "$1" "$2" && shift 2 && "$@" all-in-one "$0"' "$r/mine.txt" "$u" "$r/mine.txt" "${kc[@]}"
 
+  # The same commands on the input named .srt, a valid SubRip file: only the text of the
+  # cues goes to the command, the numbers and times pass as they are. "x peer" is what
+  # reading the format costs over the plain .txt run on the same bytes.
+  ln -f "$subs" "$in/subs.srt"
+  v=$r/subs.srt
+  for command in fix-delimiters to-one-line correct; do
+    row "$command" "$in/subs.srt" "same as .txt" "${kc[@]}" "$command" "$t/subs.txt" --out "$r/peer.out" \
+      -- "${kc[@]}" "$command" "$v" --out "$r/op.out"
+  done
+  row test-length "$in/subs.srt" "same as .txt" "${kc[@]}" test-length "$t/subs.txt" \
+    -- "${kc[@]}" test-length "$v"
+  row set-length "$in/subs.srt" "same as .txt" "${kc[@]}" set-length "$t/subs.txt" --out "$r/peer.out" --set SubLineLength=42 \
+    -- "${kc[@]}" set-length "$v" --out "$r/op.out" --set SubLineLength=42
+  row all-in-one "$in/subs.srt" "same as .txt" sh -c 'cp "$1" "$2" && shift 2 && "$@" all-in-one "$0"' "$r/twin.txt" "$t/subs.txt" "$r/twin.txt" "${kc[@]}" \
+    -- sh -c 'cp "$1" "$2" && shift 2 && "$@" all-in-one "$0"' "$r/mine.srt" "$v" "$r/mine.srt" "${kc[@]}"
+
   koi_from=$(printf '\\%o' $(seq 192 255))
   koi_to=$(printf '\\%o' 225 226 247 231 228 229 246 250 233 234 235 236 237 238 239 240 242 243 \
     244 245 230 232 227 254 251 253 255 249 248 252 224 241 193 194 215 199 196 197 214 218 201 \

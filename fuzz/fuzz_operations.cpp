@@ -14,11 +14,8 @@
 #include "fuzz/fuzz_files.hpp"
 #include "fuzz/fuzz_input.hpp"
 #include "fuzz/fuzz_options.hpp"
-#include "operations/delimiters_fix.hpp"
+#include "fuzz/fuzz_runs.hpp"
 #include "operations/length_warnings.hpp"
-#include "operations/line_cut.hpp"
-#include "operations/subtitles_correction.hpp"
-#include "operations/text_to_one_line.hpp"
 #include "text/strings.hpp"
 
 using namespace kestro;
@@ -63,22 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view read = text.substr(0, text.find('\x1A'));  // the input ends there
   SilentHost host;
   const OperationCall call{in, out, false};
-  switch (operation) {
-    case 0:
-      TextDelimitersFix(call, static_cast<FixMode>(options.FixDelimitersMode), options, host);
-      break;
-    case 1:
-      TextToOneLine(call, options, host);
-      break;
-    case 2:
-      TextLineCut(call, options, host);
-      break;
-    case 3:
-      SubtitlesCorrection(call, options, host);
-      break;
-    default:
-      TextLineTest(call, options, host);
-      return 0;
+  if (!fuzz::RunNumberedOperation(operation, call, options, host)) {
+    TextLineTest(call, options, host);
+    return 0;
   }
   Check(fuzz::ReadWhole(in) == text, "the input is never changed");
   if (operation == 0 || operation == 3) {

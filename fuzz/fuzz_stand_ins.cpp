@@ -12,10 +12,7 @@
 #include "fuzz/fuzz_files.hpp"
 #include "fuzz/fuzz_input.hpp"
 #include "fuzz/fuzz_options.hpp"
-#include "operations/delimiters_fix.hpp"
-#include "operations/line_cut.hpp"
-#include "operations/subtitles_correction.hpp"
-#include "operations/text_to_one_line.hpp"
+#include "fuzz/fuzz_runs.hpp"
 
 using namespace kestro;
 using kestro::fuzz::Check;
@@ -78,25 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream(in, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
   SilentHost host;
   const OperationCall call{in, out, false};
-  switch (operation) {
-    case 0:
-      TextDelimitersFix(call, static_cast<FixMode>(options.FixDelimitersMode), options, host);
-      break;
-    case 1:
-      TextToOneLine(call, options, host);
-      break;
-    case 2:
-      TextLineCut(call, options, host);
-      break;
-    case 3:
-      SubtitlesCorrection(call, options, host);
-      break;
-    default: {
-      const OperationStep steps[] = {TextDelimitersFixStep(FixMode::kFixAround),
-                                     SubtitlesCorrectionStep(), TextToOneLineStep(),
-                                     TextLineCutStep(options)};
-      RunOperationChain(steps, call, options, host);
-    }
+  if (!fuzz::RunNumberedOperation(operation, call, options, host)) {
+    const OperationStep steps[] = {TextDelimitersFixStep(FixMode::kFixAround),
+                                   SubtitlesCorrectionStep(), TextToOneLineStep(),
+                                   TextLineCutStep(options)};
+    RunOperationChain(steps, call, options, host);
   }
   if (!std::filesystem::exists(out)) return 0;  // nothing to change
   const std::string result = fuzz::ReadWhole(out);

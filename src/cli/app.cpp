@@ -23,10 +23,11 @@ void PrintHelp(std::ostream& out) {
   }
   out << "Usage: " << kProgram << " [OPTIONS] COMMAND [ARGUMENTS]\n"
       << "Prepares Russian subtitle text files (Windows-1251, UTF-8, UTF-16 or another\n"
-      << "Cyrillic code page, told from each file: see --encoding). Every command writes a new\n"
-      << "file beside its input; only " << ListNames(replacing, " and ")
-      << " replace the input, and only\n"
-      << "with a complete result. Files appear under their names only when written whole.\n\n"
+      << "Cyrillic code page, told from each file: see --encoding): plain text (.txt), SubRip\n"
+      << "(.srt), WebVTT (.vtt) and ASS/SSA (.ass, .ssa), of which the commands change the\n"
+      << "text of the cues alone. Every command writes a new file beside its input; only\n"
+      << ListNames(replacing, " and ") << " replace the input, and only with a complete\n"
+      << "result. Files appear under their names only when written whole.\n\n"
       << "Commands:\n";
   for (const Command& command : Commands()) {
     out << "  " << Synopsis(command) << "\n      " << command.summary << "\n";
@@ -39,13 +40,16 @@ void PrintHelp(std::ostream& out) {
       << "  --encoding NAME  the encoding of the inputs of the subtitle commands: auto (told\n"
       << "                   from each file, the default), win1251, utf8, utf16, koi8-r,\n"
       << "                   cp866, iso-8859-5 or mac; outputs and logs are written in it\n"
+      << "  --format NAME    read the inputs as txt, srt, vtt or ass, whatever their\n"
+      << "                   extension (by default the extension tells)\n"
       << "  --verbose        tell the encoding each input was read in\n"
       << "  --from PAGE, --to PAGE  the code pages of convert (--from auto: as the input\n"
       << "                   looks; --verbose tells which)\n"
       << "  --letters-only   convert moves the 64 Russian letters alone and lets every other\n"
       << "                   byte through as it is; by default every character both pages\n"
       << "                   have is converted, and what the target lacks is left out and told\n"
-      << "  --dir            PATH is a folder with a mask (/subs/*.txt or *.tx): the command\n"
+      << "  --dir            PATH is a folder with a mask (/subs/*.txt, *.tx, *.srt, *.vtt\n"
+      << "                   or *.ass): the command\n"
       << "                   runs on every matching file, without messages\n"
       << "  --mask MASK      the kind of file delete removes, such as *.len\n"
       << "  --settings FILE  read the options from FILE (default: KestroSet.ini beside the\n"
@@ -54,7 +58,8 @@ void PrintHelp(std::ostream& out) {
       << "  --version        show the version\n\n"
       << "Exit status:\n"
       << "  0  done\n"
-      << "  1  file or system error (the line on stderr names the path and the cause)\n"
+      << "  1  file or system error, or a subtitle file that is not of its format (the line\n"
+      << "     on stderr names the path and the cause, or the line that does not fit)\n"
       << "  2  usage error\n"
       << "  3  stopped before doing its work, with one line on stderr saying why: the output\n"
       << "     exists, the input is missing or a folder, an unsupported extension, a file\n"

@@ -183,6 +183,7 @@ ProcessingOptions CommandOptions(const CommandLine& line, const std::string& pro
   }
   for (const std::string& assignment : line.assignments)
     ApplySetting(options, assignment);
+  options.Format = line.format;
   return options;
 }
 
@@ -216,6 +217,12 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       }
       line.assignments.push_back(std::string(kEncodingKey) + "=" + name);
       ApplySetting(line.options, line.assignments.back());
+    } else if (IsOption(arg, "--format")) {
+      const std::string name = TakeValue(args, i, "--format");
+      line.format = FormatOfName(name);
+      if (!line.format)
+        throw UsageError("unknown format " + Quoted(name) + " (txt, srt, vtt or ass)");
+      line.options.Format = line.format;
     } else if (arg == "--verbose") {
       line.verbose = true;
     } else if (arg == "--dir") {

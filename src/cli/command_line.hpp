@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "encoding/cyrillic.hpp"
+#include "formats/subtitle_format.hpp"
 #include "operations/processing_options.hpp"
 
 namespace kestro::cli {
@@ -31,6 +32,8 @@ struct CommandLine {
   std::optional<std::string> toPage;        // --to PAGE (convert)
   std::optional<std::string> mask;          // --mask MASK (delete)
   std::optional<std::string> settingsPath;  // --settings FILE
+  std::optional<SubtitleFormat> format;     // --format NAME: the inputs' format, whatever
+                                            // their extension
   bool directory = false;                   // --dir: PATH is a folder with a mask
   bool verbose = false;                     // --verbose: tell the encoding of each input
   bool lettersOnly = false;                 // --letters-only: convert moves the 64 letters only

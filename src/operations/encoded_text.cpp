@@ -38,18 +38,17 @@ DecodedInput::DecodedInput(const std::string& path, EncodingChoice choice, bool 
   }
 }
 
-void DecodedInput::FeedTo(LineFeed& feed, OperationHost& host, RunThreads threads) {
+void DecodedInput::FeedTo(ByteSink& sink, OperationHost& host, RunThreads threads) {
   std::atomic<std::uint64_t> consumed{0};
   if (!decoder_ || threads == RunThreads::kOne) {
-    DecodeAll(feed, &host, consumed);
+    DecodeAll(sink, &host, consumed);
   } else {
-    ThreadedSource decoded([&](ByteSink& sink) { DecodeAll(sink, nullptr, consumed); });
+    ThreadedSource decoded([&](ByteSink& blocks) { DecodeAll(blocks, nullptr, consumed); });
     for (std::string_view block = decoded.Take(); !block.empty(); block = decoded.Take()) {
-      feed.Write(block);
+      sink.Write(block);
       host.Yield(consumed.load(std::memory_order_relaxed), reader_.FileSize());
     }
   }
-  feed.Finish();
 }
 
 void DecodedInput::DecodeAll(ByteSink& sink, OperationHost* host,

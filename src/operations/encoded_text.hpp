@@ -30,9 +30,9 @@ class DecodedInput {
   [[nodiscard]] StandIns* standIns() noexcept { return keepsStandIns_ ? &standIns_ : nullptr; }
   [[nodiscard]] std::uint64_t FileSize() const noexcept { return reader_.FileSize(); }
 
-  // Feeds the whole input, as Windows-1251, to `feed`, and finishes it; tells `host` how far
-  // it has come. With RunThreads::kTwo a thread of its own reads and decodes.
-  void FeedTo(LineFeed& feed, OperationHost& host, RunThreads threads);
+  // Writes the whole input, as Windows-1251, to `sink`; tells `host` how far it has come.
+  // With RunThreads::kTwo a thread of its own reads and decodes.
+  void FeedTo(ByteSink& sink, OperationHost& host, RunThreads threads);
   // Tells `host` the encoding, and warns of bytes that were no text of it.
   void Report(const std::string& path, OperationHost& host) const;
   void Close() noexcept { reader_.Close(); }

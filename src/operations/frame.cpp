@@ -6,6 +6,7 @@
 #include "operations/encoded_text.hpp"
 #include "operations/path_guards.hpp"
 #include "operations/thread_handoff.hpp"
+#include "platform/file_error.hpp"
 #include "platform/file_system.hpp"
 #include "platform/text_file.hpp"
 #include "text/byte_search.hpp"
@@ -49,13 +50,14 @@ bool OwnGuardPasses(const OperationTraits& traits, const OperationCall& call,
 struct RunningStep {
   RunningStep(const OperationStep& step, const OperationCall& call,
               const ProcessingOptions& options, OperationHost& host, ByteSink* output,
-              const FileEncoding& encoding)
+              const FileEncoding& encoding, const CueInProgress& progress)
       : traits(step.traits),
         log(FolderOf(LogPathFor(call.inputPath, traits.logExtension))),
-        context(options, host, call.interactive, output, log) {
+        context(options, host, call.interactive, output, log, &progress) {
     // A long log is written beside where it will be saved, so saving only names it.
     if (!traits.savesLog) log.CountOnly();
     log.WriteIn(encoding);
+    log.NameLinesBy(&progress.label);
     stage = step.makeStage(context);
   }
 
@@ -118,6 +120,35 @@ class DeferredHost final : public OperationHost {
   std::vector<std::function<void(OperationHost&)>> kept_;
 };
 
+// Where the text of a run goes: to the lines of its first step, or, in a timed subtitle
+// file, through a CueRouter, the last step writing into `capture` and the router into
+// `output`.
+struct TextRoute {
+  SubtitleFormat format = SubtitleFormat::kPlainText;
+  bool labelFirst = false;
+  ByteSink* output = nullptr;
+  CueCapture* capture = nullptr;
+};
+
+// Feeds the whole input along `route`, the first step's lines being `steps`.
+void FeedInput(DecodedInput& input, const TextRoute& route, LineFeed& steps,
+               CueInProgress& progress, const std::string& path, OperationHost& host,
+               RunThreads threads) {
+  if (route.format == SubtitleFormat::kPlainText) {
+    input.FeedTo(steps, host, threads);
+  } else {
+    try {
+      CueRouter router(route.format, steps, route.labelFirst, route.output, route.capture,
+                       progress);
+      input.FeedTo(router, host, threads);
+      router.Finish();
+    } catch (const FormatError& error) {
+      throw FileError(path, error.what());
+    }
+  }
+  steps.Finish();
+}
+
 BytePairSet WithLoneCarriageReturns(BytePairSet pairs) {
   pairs.AddLoneCarriageReturns();
   return pairs;
@@ -173,8 +204,10 @@ std::string OutputPathFor(std::string_view inputPath) {
   return ReplaceFileExt(inputPath, kOutputExtension, ExtReplacement::kDotAndExt);
 }
 
-bool HasSupportedExtension(std::string_view inputPath) {
-  return FoldCase(ExtractExt(inputPath)) == "txt";
+std::optional<SubtitleFormat> InputFormat(std::string_view inputPath,
+                                          const ProcessingOptions& options) {
+  if (options.Format) return options.Format;
+  return FormatOfExtension(ExtractExt(inputPath));
 }
 
 std::string MaskFor(std::string_view extension) {
@@ -205,22 +238,31 @@ OperationOutcome RunOperation(const OperationStep& step, const OperationCall& ca
   std::optional<TextFileWriter> output;
   std::optional<EncodedFileSink> sink;
   std::optional<ThreadHandoff> encoding;  // the output encoded on a thread of its own
-  ByteSink* stageOutput = nullptr;
+  ByteSink* fileOutput = nullptr;
   if (traits.writesOutput) {
     output.emplace(call.outputPath, TextFileWriter::Mode::kCreateNew);
     sink.emplace(*output, input.encoding(), input.standIns());
-    stageOutput = &*sink;
+    fileOutput = &*sink;
     if (threads == RunThreads::kTwo && sink->encodes()) {
       encoding.emplace(*sink, [] {});
-      stageOutput = &*encoding;
+      fileOutput = &*encoding;
     }
   }
-  RunningStep running(step, call, options, host, stageOutput, input.encoding());
-  const bool supported = HasSupportedExtension(call.inputPath);
+  const std::optional<SubtitleFormat> format = InputFormat(call.inputPath, options);
+  TextRoute route;
+  CueCapture capture;
+  ByteSink* stageOutput = fileOutput;
+  if (format && *format != SubtitleFormat::kPlainText) {
+    route = {*format, traits.groupsOpenWithHeader, fileOutput, &capture};
+    if (fileOutput != nullptr) stageOutput = &capture;
+  }
+  CueInProgress progress;
+  RunningStep running(step, call, options, host, stageOutput, input.encoding(), progress);
   bool changedNothing = false;
-  if (supported) {
-    LineFeed feed(*running.stage, input.FileSize());
-    input.FeedTo(feed, host, threads);
+  if (format) {
+    const bool plain = route.format == SubtitleFormat::kPlainText;
+    LineFeed feed(*running.stage, plain ? input.FileSize() : 0);
+    FeedInput(input, route, feed, progress, call.inputPath, host, threads);
     running.stage->Finish();
     if (encoding) encoding->Close();
     changedNothing = output && running.ChangedNothing();
@@ -232,13 +274,13 @@ OperationOutcome RunOperation(const OperationStep& step, const OperationCall& ca
   }
   output.reset();  // dropped unless named above
   input.Close();
-  if (supported) {
+  if (format) {
     input.Report(call.inputPath, host);
     if (sink) sink->Report(call.inputPath, host);
   }
 
   FinishLog(traits, call, running.log, host);
-  if (!supported) return OperationOutcome::kRejectedExtension;
+  if (!format) return OperationOutcome::kRejectedExtension;
   return changedNothing ? OperationOutcome::kNothingToChange : OperationOutcome::kCompleted;
 }
 
@@ -266,10 +308,18 @@ OperationOutcome RunOperationChain(std::span<const OperationStep> steps, const O
   EncodedFileSink sink(output, input.encoding(), input.standIns());
   std::optional<ThreadHandoff> encoding;  // the output encoded on a thread of its own
   if (threads == RunThreads::kTwo && sink.encodes()) encoding.emplace(sink, [] {});
+  ByteSink* fileOutput = encoding ? static_cast<ByteSink*>(&*encoding) : &sink;
+  const SubtitleFormat format =
+      InputFormat(call.inputPath, options).value_or(SubtitleFormat::kPlainText);
+  TextRoute route;
+  CueCapture capture;
+  if (format != SubtitleFormat::kPlainText) route = {format, false, fileOutput, &capture};
   const std::size_t count = chosen.size();
   // The steps from `split` on run on a thread of their own; what they tell the host is
-  // told once they are done.
-  const std::size_t split = threads == RunThreads::kTwo && count >= 2 ? (count + 1) / 2 : count;
+  // told once they are done. The steps of a cue give back its lines before the next cue
+  // comes, so in a timed subtitle file all of them run on this thread.
+  const std::size_t split =
+      threads == RunThreads::kTwo && count >= 2 && !route.capture ? (count + 1) / 2 : count;
   DeferredHost deferred;
   std::vector<std::unique_ptr<RunningStep>> running(count);
   std::vector<std::unique_ptr<LineFeed>> feeds(count);
@@ -280,20 +330,22 @@ OperationOutcome RunOperationChain(std::span<const OperationStep> steps, const O
     }
   };
   std::optional<ThreadHandoff> handoff;
+  CueInProgress progress;
   // Set up from the last step back, each writing into the lines of the one after it.
-  ByteSink* next = encoding ? static_cast<ByteSink*>(&*encoding) : &sink;
+  ByteSink* next = route.capture != nullptr ? static_cast<ByteSink*>(&capture) : fileOutput;
   for (std::size_t k = count; k-- > 0;) {
     if (k + 1 == split && split < count) {
       handoff.emplace(*feeds[split], [&finishSteps, split, count] { finishSteps(split, count); });
       next = &*handoff;
     }
     OperationHost& stepHost = k >= split ? deferred : host;
-    running[k] =
-        std::make_unique<RunningStep>(*chosen[k], call, options, stepHost, next, input.encoding());
-    feeds[k] = std::make_unique<LineFeed>(*running[k]->stage, k == 0 ? input.FileSize() : 0);
+    running[k] = std::make_unique<RunningStep>(*chosen[k], call, options, stepHost, next,
+                                               input.encoding(), progress);
+    const bool wholeFile = k == 0 && format == SubtitleFormat::kPlainText;
+    feeds[k] = std::make_unique<LineFeed>(*running[k]->stage, wholeFile ? input.FileSize() : 0);
     next = feeds[k].get();
   }
-  input.FeedTo(*feeds.front(), host, threads);
+  FeedInput(input, route, *feeds.front(), progress, call.inputPath, host, threads);
   running.front()->stage->Finish();
   finishSteps(1, split);
   if (handoff) handoff->Close();  // the other thread's error, if it had one, comes here

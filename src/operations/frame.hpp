@@ -4,10 +4,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "operations/cue_routing.hpp"
 #include "operations/line_feed.hpp"
 #include "operations/log_list.hpp"
 #include "operations/operation_host.hpp"
@@ -19,7 +21,8 @@ namespace kestro {
 
 inline constexpr std::string_view kNotSetDelimitersMessage = "Not Set Delimiters!!!";
 // The reason told for an input whose extension the operations do not take.
-inline constexpr std::string_view kUnsupportedInputReason = "not a .txt file";
+inline constexpr std::string_view kUnsupportedInputReason =
+    "not a .txt, .srt, .vtt, .ass or .ssa file";
 
 struct OperationCall {
   std::string inputPath;
@@ -39,19 +42,31 @@ struct OperationTraits {
   bool savesLog = true;
   bool removesOutputWhenNothingLogged = false;
   bool removesEarlierLog = false;  // an earlier log goes even when no new one follows
+  // Each group of lines opens with a header line, which in a timed subtitle file is the
+  // label of the cue.
+  bool groupsOpenWithHeader = false;
 };
 
 // One running operation as its line handling sees it.
 class OperationContext {
  public:
   OperationContext(const ProcessingOptions& options, OperationHost& host, bool interactive,
-                   ByteSink* output, LogList& log)
-      : options_(options), host_(host), interactive_(interactive), output_(output), log_(log) {}
+                   ByteSink* output, LogList& log, const CueInProgress* progress = nullptr)
+      : options_(options),
+        host_(host),
+        interactive_(interactive),
+        output_(output),
+        log_(log),
+        progress_(progress) {}
 
   [[nodiscard]] const ProcessingOptions& options() const noexcept { return options_; }
   [[nodiscard]] OperationHost& host() noexcept { return host_; }
   [[nodiscard]] bool interactive() const noexcept { return interactive_; }
   [[nodiscard]] LogList& log() noexcept { return log_; }
+  // The cue of a timed subtitle file whose lines are being given; none in a plain text file.
+  [[nodiscard]] const Cue* cue() const noexcept {
+    return progress_ != nullptr ? progress_->cue : nullptr;
+  }
 
   // Writes `line` and CR LF to the output; operations without one write nothing.
   void WriteLine(std::string_view line) {
@@ -69,6 +84,7 @@ class OperationContext {
   bool interactive_;
   ByteSink* output_;
   LogList& log_;
+  const CueInProgress* progress_;
 };
 
 // An operation's handling of the lines of its input, which the frame feeds to it in their
@@ -131,10 +147,13 @@ OperationStep StepOf(const OperationTraits& traits, Arguments... arguments) {
 bool OperationPreamble(const OperationTraits& traits, const OperationCall& call,
                        const ProcessingOptions& options, OperationHost& host);
 
-// Runs one operation: the guards, the set-up, the extension gate ("txt" in any case), then
-// the step's stage over the input's lines, then the end with the log. The output and the
-// log appear under their names only when complete: a file or system error (FileError), or
-// a kill, leaves neither, and the input is never written to.
+// Runs one operation: the guards, the set-up, the extension gate (see InputFormat), then
+// the step's stage over the input's lines, then the end with the log. The lines of a plain
+// text file are all the stage's; of a timed subtitle file only the text of the cues, one
+// group of lines a cue, goes to it, and its log names the cues instead of line numbers
+// (see CueRouter). The output and the log appear under their names only when complete: a
+// file or system error (FileError, also for a subtitle file that is not of its format),
+// or a kill, leaves neither, and the input is never written to.
 OperationOutcome RunOperation(const OperationStep& step, const OperationCall& call,
                               const ProcessingOptions& options, OperationHost& host,
                               RunThreads threads = RunThreads::kTwo);
@@ -155,8 +174,11 @@ OperationOutcome RunOperationChain(std::span<const OperationStep> steps, const O
 [[nodiscard]] std::string LogPathFor(std::string_view inputPath, std::string_view logExtension);
 // The output path of an input: its extension replaced by kOutputExtension.
 [[nodiscard]] std::string OutputPathFor(std::string_view inputPath);
-// Whether the operations take the input: its extension is "txt" in any letter case.
-[[nodiscard]] bool HasSupportedExtension(std::string_view inputPath);
+// The format an input is read in: the one `options` chose, else the one its extension
+// tells ("txt", "srt", "vtt", "ass" or "ssa" in any letter case); none when the operations
+// do not take the input.
+[[nodiscard]] std::optional<SubtitleFormat> InputFormat(std::string_view inputPath,
+                                                        const ProcessingOptions& options);
 // The mask of the files with `extension`: "len" gives "*.len".
 [[nodiscard]] std::string MaskFor(std::string_view extension);
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
+#include "operations/cue_timing.hpp"
 #include "operations/subtitle_lines.hpp"
 #include "text/strings.hpp"
 
@@ -54,7 +56,7 @@ long long CeilDivide(long long a, long long b) {
 class BlockTester final : public LineStage {
  public:
   explicit BlockTester(OperationContext& context)
-      : LineStage(context), options_(context.options()) {}
+      : LineStage(context), options_(context.options()), timing_(options_) {}
 
   void Line(std::string_view line) override {
     if (!inBlock_) {
@@ -90,7 +92,21 @@ class BlockTester final : public LineStage {
   void EndBlock() {
     if (lines_ == 0) Add(Begin() << " = Null line!!!");
     TestTotals();
+    if (const Cue* cue = context_.cue()) TestTimes(*cue);
     inBlock_ = false;
+  }
+
+  void TestTimes(const Cue& cue) {
+    findings_.clear();
+    timing_.Check(cue, total_, findings_);
+    for (const TimingFinding& finding : findings_) {
+      Entry entry = Begin() << " = " << finding.text;
+      if (finding.error) {
+        AddError(entry);
+      } else {
+        Add(entry);
+      }
+    }
   }
 
   void TestLine(std::string_view line) {
@@ -175,6 +191,8 @@ class BlockTester final : public LineStage {
   }
 
   const ProcessingOptions& options_;
+  CueTimingChecks timing_;
+  std::vector<TimingFinding> findings_;
   std::string label_;  // the header line, which opens every entry of its block
   std::string withoutTags_;
   long long lines_ = 0;

@@ -12,6 +12,7 @@ inline constexpr OperationTraits kTextLineTestTraits = {
     .nothingLoggedMessage = "No Legth Warnings!",
     .writesOutput = false,
     .removesEarlierLog = true,
+    .groupsOpenWithHeader = true,
 };
 
 // Reads the input block by block (a header line, then text lines up to an empty line) and

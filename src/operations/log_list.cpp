@@ -18,6 +18,7 @@ LogList::LogList(std::string spillFolder, std::size_t memoryLimit)
 LogList::~LogList() = default;
 
 void LogList::Append(std::string_view text) {
+  inEntry_ = true;
   if (countOnly_) return;
   if (text.size() > memoryLimit_) {
     Spill();
@@ -28,10 +29,16 @@ void LogList::Append(std::string_view text) {
 }
 
 void LogList::Append(long long number) {
+  if (!inEntry_ && label_ != nullptr && !label_->empty()) {
+    Append(*label_);
+    return;
+  }
+  inEntry_ = true;
   if (!countOnly_) AppendNumber(pending_, number);
 }
 
 void LogList::EndEntry() {
+  inEntry_ = false;
   ++count_;
   if (countOnly_) return;
   pending_.append("\r\n");

@@ -43,6 +43,9 @@ class LogList {
   // The log is saved in `encoding` (its entries are Windows-1251 text; a stand-in for a
   // character that page lacks is saved as the replacement character). Before any entry.
   void WriteIn(const FileEncoding& encoding);
+  // From now on, while `*label` is not empty, an entry that opens with a number (the line
+  // or group it is about) opens with `*label` in its place: the cue of a subtitle file.
+  void NameLinesBy(const std::string* label) noexcept { label_ = label; }
   // From now on entries are only counted: for a log that will not be saved.
   void CountOnly() noexcept { countOnly_ = true; }
   [[nodiscard]] std::size_t size() const noexcept { return count_; }
@@ -66,6 +69,8 @@ class LogList {
   std::string encoded_;
   std::size_t count_ = 0;
   bool countOnly_ = false;
+  const std::string* label_ = nullptr;
+  bool inEntry_ = false;  // a part of the entry being made is in
 };
 
 }  // namespace kestro

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "encoding/text_encoding.hpp"
+#include "formats/subtitle_format.hpp"
 #include "text/delimiters.hpp"
 #include "text/line_breaking.hpp"
 
@@ -60,6 +62,16 @@ struct ProcessingOptions {
   // The window's conversions between code pages carry every character both pages have,
   // not only the 64 letters.
   bool ConvertAllCharacters = false;
+  // The format of the inputs: told by each file's extension, or the one chosen. Not kept in
+  // the settings: a choice for one run.
+  std::optional<SubtitleFormat> Format;
+
+  // The timing checks of the length test, for files with times (0 turns a check off).
+  int MaxCharsPerSecond = 17;  // reading speed
+  int MinDurationMs = 833;
+  int MaxDurationMs = 7000;
+  int MinGapMs = 83;          // between the end of a cue and the start of the next
+  bool CheckCueOrder = true;  // numbers out of order, times running backwards
 
   // Measures nothing (0) until a front end supplies the real measure.
   TextWidthMeasure MeasureTextWidth = [](std::string_view) { return 0; };

@@ -80,7 +80,7 @@ CommandResult AllInOne(const CommandTask& task, OperationHost& host) {
     return CommandResult::kStopped;
   }
   if (!InputPathIsUsable(call.inputPath, &call.outputPath, host)) return CommandResult::kStopped;
-  if (!HasSupportedExtension(call.inputPath)) {
+  if (!InputFormat(call.inputPath, task.options)) {
     host.Notice(call.inputPath, kUnsupportedInputReason);
     return CommandResult::kStopped;
   }

@@ -67,6 +67,11 @@ const OptionKey kOptionKeys[] = {
     {kParameters, "ChangeApostroph", &O::ChangeApostroph, {}},
     {kParameters, "FixDelimitersMode", Mode<&O::FixDelimitersMode>(), {}},
     {kParameters, "ChangeYo", &O::ChangeYo, {}},
+    {kParameters, "MaxCharsPerSecond", &O::MaxCharsPerSecond, IntRange{0, 100}},
+    {kParameters, "MinDurationMs", &O::MinDurationMs, IntRange{0, 60000}},
+    {kParameters, "MaxDurationMs", &O::MaxDurationMs, IntRange{0, 600000}},
+    {kParameters, "MinGapMs", &O::MinGapMs, IntRange{0, 10000}},
+    {kParameters, "CheckCueOrder", &O::CheckCueOrder, {}},
 };
 
 }  // namespace

@@ -18,7 +18,8 @@ inline constexpr std::array<std::string_view, 20> kOutExtMasks = {
     "*.replace",  "*.sym",    "*.tag",  "*.tagfix", "*.time",     "*.wrong"};
 
 // The masks of directory mode (`cbSubExt`).
-inline constexpr std::array<std::string_view, 2> kSubExtMasks = {"*.txt", "*.tx"};
+inline constexpr std::array<std::string_view, 5> kSubExtMasks = {"*.txt", "*.tx", "*.srt", "*.vtt",
+                                                                 "*.ass"};
 
 struct WindowPosition {
   int top = 0;

@@ -73,9 +73,9 @@ TEST(CliAppTest, FormFaultsAreToldInTheCommandsOrder) {
       {{"all-in-one", "--from", "x"}, "all-in-one takes one PATH, not 0"},
       {{"rename-out", "--from", "x", "--dir", "--out", "x", "/a/*.txt"},
        "--from and --to belong to convert"},
-      {{"rename-out", "--dir", "--out", "x", "/a/*.srt"}, "--out does not go with --dir"},
-      {{"delete", "--mask", "*.zz", "--dir", "/a/*.srt"},
-       "with --dir, PATH ends in the mask *.txt or *.tx, not '*.srt'"},
+      {{"rename-out", "--dir", "--out", "x", "/a/*.sub"}, "--out does not go with --dir"},
+      {{"delete", "--mask", "*.zz", "--dir", "/a/*.sub"},
+       "with --dir, PATH ends in the mask *.txt, *.tx, *.srt, *.vtt or *.ass, not '*.sub'"},
       {{"delete", "--mask", "*.zz", "/a/film.txt"}, "unknown mask '*.zz' (such as *.len)"},
       {{"to-one-line", "/a/film.txt", "--out", "/a/film.full"},
        "--out names the log file of to-one-line: /a/film.full"},
@@ -89,11 +89,12 @@ TEST(CliAppTest, FormFaultsAreToldInTheCommandsOrder) {
 
 TEST(CliAppTest, HelpShowsWhatEachCommandMustBeGivenAndWhatReplacesItsInput) {
   const std::string help = RunCli({"--help"}).out;
-  for (const char* part : {"\n  fix-delimiters PATH\n", "\n  test-length PATH\n",
-                           "\n  convert --from PAGE --to PAGE PATH\n", "\n  unix-to-dos PATH\n",
-                           "\n  rename-out PATH\n", "\n  delete --mask MASK PATH\n",
-                           "only all-in-one and rename-out replace the input, and only\n",
-                           "replace its input (all-in-one, rename-out); with --dir"}) {
+  for (const char* part :
+       {"\n  fix-delimiters PATH\n", "\n  test-length PATH\n",
+        "\n  convert --from PAGE --to PAGE PATH\n", "\n  unix-to-dos PATH\n",
+        "\n  rename-out PATH\n", "\n  delete --mask MASK PATH\n",
+        "all-in-one and rename-out replace the input, and only with a complete\n",
+        "replace its input (all-in-one, rename-out); with --dir"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
 }

@@ -56,7 +56,7 @@ TEST(FileCommandsTest, RenameAndDeleteSayWhatStoppedThem) {
   for (const auto& args : std::vector<std::vector<std::string>>{
            {"delete", folder / "film.txt"},
            {"delete", "--mask", "*.xyz", folder / "film.txt"},
-           {"--dir", "to-one-line", folder / "*.srt"},
+           {"--dir", "to-one-line", folder / "*.sub"},
            {"--dir", "convert", "--from", "win1251", "--to", "utf8", folder / "*.txt"},
            {"--dir", "to-one-line", folder / "*.txt", "--out", folder / "x"},
        }) {

@@ -33,10 +33,10 @@ TEST(OperationCommandsTest, FixDelimitersWritesOutputLogAndStatus) {
 
 TEST(OperationCommandsTest, MessagesGoToStderrOneLineEach) {
   TempFolder folder;
-  WriteFile(folder / "film.srt", "x\r\n");
-  const Result rejected = RunCli({"to-one-line", folder / "film.srt"});
+  WriteFile(folder / "film.sub", "x\r\n");
+  const Result rejected = RunCli({"to-one-line", folder / "film.sub"});
   EXPECT_EQ(rejected.status, kExitStoppedEarly);
-  EXPECT_EQ(rejected.err, "Not Support File extension: srt\nNull Full-length-file\n");
+  EXPECT_EQ(rejected.err, "Not Support File extension: sub\nNull Full-length-file\n");
   EXPECT_FALSE(Exists(folder / "film.out"));
 
   WriteFile(folder / "calm.txt", "Hello, world\r\n");

@@ -125,11 +125,11 @@ TEST_F(DelimitersFixTest, EmptyDelimitersStopFirst) {
 }
 
 TEST_F(DelimitersFixTest, RejectedExtensionEndsWithTheNothingFixedMessage) {
-  const std::string srt = folder / "film.srt";
+  const std::string srt = folder / "film.sub";
   WriteFile(srt, "a ,b\r\n");
   EXPECT_EQ(TextDelimitersFix({srt, output, true}, FixMode::kFixAround, options, host),
             OperationOutcome::kRejectedExtension);
-  EXPECT_EQ(host.Messages(), (Events{"Not Support File extension: srt", "Null Fix-length-file"}));
+  EXPECT_EQ(host.Messages(), (Events{"Not Support File extension: sub", "Null Fix-length-file"}));
   EXPECT_FALSE(Exists(output));
 }
 

@@ -146,7 +146,7 @@ TEST_F(FrameTest, ExtensionGateRemovesTheOutputItCreated) {
       {"film.TXT", "TXT", OperationOutcome::kCompleted},
       {"film.Txt", "Txt", OperationOutcome::kCompleted},
       {"film.tx", "tx", OperationOutcome::kRejectedExtension},
-      {"film.srt", "srt", OperationOutcome::kRejectedExtension},
+      {"film.sub", "sub", OperationOutcome::kRejectedExtension},
   };
   for (const Case& c : cases) {
     TempFolder own;

@@ -87,10 +87,10 @@ TEST_F(CorrectionTest, NoStatusWhenNotInteractive) {
 
 TEST_F(CorrectionTest, RejectedExtensionAndNullBytesAnywhere) {
   TempFolder own;
-  WriteFile(own / "in.srt", "x  y\r\n");
-  EXPECT_EQ(SubtitlesCorrection({own / "in.srt", own / "in.out", true}, options, host),
+  WriteFile(own / "in.sub", "x  y\r\n");
+  EXPECT_EQ(SubtitlesCorrection({own / "in.sub", own / "in.out", true}, options, host),
             OperationOutcome::kRejectedExtension);
-  EXPECT_EQ(host.Messages(), (Events{"Not Support File extension: srt", "No Need Corrections!"}));
+  EXPECT_EQ(host.Messages(), (Events{"Not Support File extension: sub", "No Need Corrections!"}));
   EXPECT_FALSE(Exists(own / "in.out"));
 
   // Every byte that no step removes reaches the output.

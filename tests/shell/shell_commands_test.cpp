@@ -54,7 +54,7 @@ TEST_F(ShellCommandsTest, DirectoryModeSwitch) {
   EXPECT_EQ(state.fileField, folder / "*.txt");  // the field keeps the mask
 
   ShellState other;
-  other.fileField = folder / "film.srt";
+  other.fileField = folder / "film.sub";
   SwitchDirectoryMode(other, true);
   EXPECT_EQ(other.subExtIndex, -1);
   EXPECT_EQ(other.fileField, folder.path() + "/");

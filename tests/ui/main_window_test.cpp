@@ -329,6 +329,48 @@ TEST(ParametersDialogTest, FullLengthFitsItsPage) {
   }
 }
 
+// The timing checks have a page of their own: every caption shown whole, every control
+// inside the page and clear of the others, the values shown and written back.
+TEST(ParametersDialogTest, TimingPageShowsAndWritesBackTheChecks) {
+  ProcessingOptions values = ProcessingOptions::ForMissingKeys();
+  values.MinGapMs = 120;
+  values.CheckCueOrder = false;
+  {
+    TParametersForm dialog(values, nullptr);
+    dialog.show();
+    auto* page = Find<QWidget>(dialog, "tsTiming");
+    Find<QTabWidget>(dialog, "PageControl")->setCurrentWidget(page);
+    auto* box = Find<QWidget>(dialog, "gbTiming");
+    const QList<QWidget*> controls = box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(controls.size(), 9);
+    for (QWidget* control : controls) {
+      EXPECT_TRUE(box->rect().contains(control->geometry())) << control->objectName().toStdString();
+      for (QWidget* other : controls) {
+        if (other != control) {
+          EXPECT_FALSE(other->geometry().intersects(control->geometry()));
+        }
+      }
+      if (auto* label = qobject_cast<QLabel*>(control)) {
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+            << label->text().toStdString();
+      }
+    }
+    EXPECT_TRUE(page->rect().contains(box->geometry()));
+    EXPECT_EQ(Find<QSpinBox>(dialog, "seMaxCharsPerSecond")->value(), 17);
+    EXPECT_EQ(Find<QSpinBox>(dialog, "seMinGapMs")->value(), 120);
+    EXPECT_FALSE(Find<QAbstractButton>(dialog, "cbCheckCueOrder")->isChecked());
+    Find<QSpinBox>(dialog, "seMaxDurationMs")->findChild<QLineEdit*>()->setText("6000");
+    Find<QSpinBox>(dialog, "seMaxCharsPerSecond")->setValue(0);
+    QTest::mouseClick(Find<QAbstractButton>(dialog, "cbCheckCueOrder"), Qt::LeftButton);
+    QTest::mouseClick(Find<QAbstractButton>(dialog, "btnClose"), Qt::LeftButton);
+  }
+  EXPECT_EQ(values.MaxDurationMs, 6000);
+  EXPECT_EQ(values.MaxCharsPerSecond, 0);
+  EXPECT_EQ(values.MinDurationMs, 833);
+  EXPECT_EQ(values.MinGapMs, 120);
+  EXPECT_TRUE(values.CheckCueOrder);
+}
+
 // The window and both dialog pages draw at their sizes; the pictures are kept beside the
 // test binary for a look.
 TEST_F(MainWindowTest, Screenshots) {
@@ -344,6 +386,8 @@ TEST_F(MainWindowTest, Screenshots) {
   EXPECT_TRUE(dialog.grab().save(QStringLiteral("parameters_strings.png")));
   Find<QTabWidget>(dialog, "PageControl")->setCurrentIndex(0);
   EXPECT_TRUE(dialog.grab().save(QStringLiteral("parameters_main.png")));
+  Find<QTabWidget>(dialog, "PageControl")->setCurrentIndex(2);
+  EXPECT_TRUE(dialog.grab().save(QStringLiteral("parameters_timing.png")));
 }
 
 }  // namespace

@@ -415,7 +415,9 @@ void TMainForm::AcceptPath() {
 void TMainForm::sbOpenClick() {
   const QString path = QFileDialog::getOpenFileName(
       this, QStringLiteral("Open File for Convert"), FromPath(state_.lastDir),
-      QStringLiteral("Text Files (*.txt *.tx);;Text Files (*.txt);;All Files (*)"));
+      QStringLiteral("Text Files (*.txt *.tx);;Text Files (*.txt);;"
+                     "Subtitle Files (*.txt *.srt *.vtt *.ass *.ssa);;SubRip (*.srt);;"
+                     "WebVTT (*.vtt);;ASS/SSA (*.ass *.ssa);;All Files (*)"));
   if (path.isEmpty()) return;
   edOpenFile_->setText(path);
   AcceptPath();

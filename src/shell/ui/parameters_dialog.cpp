@@ -153,8 +153,37 @@ TParametersForm::TParametersForm(ProcessingOptions& values, QWidget* parent)
   seSubtitleFullLength_->setObjectName(QStringLiteral("seSubtitleFullLength"));
   seSubtitleFullLength_->setGeometry(200, 224, 60, 22);  // wide enough to show 1000
 
+  // The timing checks of Test Length, for the subtitle files with times: a page of their
+  // own, so no control of the other pages moves.
+  auto* timing = new QWidget();
+  timing->setObjectName(QStringLiteral("tsTiming"));
+  auto* gbTiming = new QGroupBox(QStringLiteral(" Times of SRT, VTT, ASS (Test Length) "), timing);
+  gbTiming->setObjectName(QStringLiteral("gbTiming"));
+  gbTiming->setGeometry(0, 0, 278, 140);
+  const auto spinRow = [gbTiming](const char* name, const QString& caption, int row, int min,
+                                  int max) {
+    auto* label = new QLabel(caption, gbTiming);
+    label->setObjectName(QStringLiteral("l") + QString::fromLatin1(name));
+    label->setGeometry(8, 22 + 24 * row, 190, 17);
+    auto* spin = new SpinEdit(min, max, gbTiming);
+    spin->setObjectName(QStringLiteral("se") + QString::fromLatin1(name));
+    spin->setGeometry(200, 19 + 24 * row, 60, 22);
+    return spin;
+  };
+  seMaxCharsPerSecond_ =
+      spinRow("MaxCharsPerSecond", QStringLiteral("Max Symbols per Second (0 = off)"), 0, 0, 100);
+  seMinDurationMs_ =
+      spinRow("MinDurationMs", QStringLiteral("Min Duration, ms (0 = off)"), 1, 0, 60000);
+  seMaxDurationMs_ =
+      spinRow("MaxDurationMs", QStringLiteral("Max Duration, ms (0 = off)"), 2, 0, 600000);
+  seMinGapMs_ = spinRow("MinGapMs", QStringLiteral("Min Gap, ms (0 = off)"), 3, 0, 10000);
+  cbCheckCueOrder_ =
+      CheckBox(gbTiming, "cbCheckCueOrder", QStringLiteral("Check Order of Numbers and Times"),
+               {8, 116, 262, 17});
+
   pageControl_->addTab(main, QStringLiteral("Main"));
   pageControl_->addTab(strings, QStringLiteral("String && Length"));  // "&&" shows one "&"
+  pageControl_->addTab(timing, QStringLiteral("Timing"));
   pageControl_->setCurrentWidget(strings);
 
   auto* btnClose = new QPushButton(QStringLiteral("Close"), this);
@@ -188,6 +217,11 @@ void TParametersForm::FormCreate() {
   ShowItem(rgFixDelimitersMode_, static_cast<int>(v.FixDelimitersMode));
   cbChangeYo_->setChecked(v.ChangeYo);
   cbChangeApostroph_->setChecked(v.ChangeApostroph);
+  seMaxCharsPerSecond_->setValue(v.MaxCharsPerSecond);
+  seMinDurationMs_->setValue(v.MinDurationMs);
+  seMaxDurationMs_->setValue(v.MaxDurationMs);
+  seMinGapMs_->setValue(v.MinGapMs);
+  cbCheckCueOrder_->setChecked(v.CheckCueOrder);
 }
 
 void TParametersForm::btnCloseClick() {
@@ -210,6 +244,11 @@ void TParametersForm::btnCloseClick() {
   v.FixDelimitersMode = static_cast<DelimiterExcludeMode>(rgFixDelimitersMode_->checkedId());
   v.ChangeYo = cbChangeYo_->isChecked();
   v.ChangeApostroph = cbChangeApostroph_->isChecked();
+  v.MaxCharsPerSecond = seMaxCharsPerSecond_->Commit();
+  v.MinDurationMs = seMinDurationMs_->Commit();
+  v.MaxDurationMs = seMaxDurationMs_->Commit();
+  v.MinGapMs = seMinGapMs_->Commit();
+  v.CheckCueOrder = cbCheckCueOrder_->isChecked();
   accept();
 }
 

@@ -42,6 +42,11 @@ class TParametersForm : public QDialog {
   QCheckBox* cbChangeYo_ = nullptr;
   QCheckBox* cbChangeApostroph_ = nullptr;
   QButtonGroup* rgBreakMode_ = nullptr;
+  SpinEdit* seMaxCharsPerSecond_ = nullptr;
+  SpinEdit* seMinDurationMs_ = nullptr;
+  SpinEdit* seMaxDurationMs_ = nullptr;
+  SpinEdit* seMinGapMs_ = nullptr;
+  QCheckBox* cbCheckCueOrder_ = nullptr;
 };
 
 }  // namespace kestro::ui

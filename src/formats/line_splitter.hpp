@@ -1,0 +1,65 @@
+// The lines of a subtitle file for the readers of the timed formats, each with the line end
+// it has in the file.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kestro {
+
+// One line: its bytes, its own line end ("\r\n", "\n", "\r", or "" for a last line without
+// one) and its number, counted from 1 for the messages of FormatError.
+struct SplitLine {
+  std::string_view text;
+  std::string_view end;
+  long long number = 0;
+  // The line and its end lie one after the other in the piece fed last, and stay valid as
+  // long as it does; otherwise they are valid until the next call only.
+  bool inPiece = false;
+
+  // The line with its end, when inPiece.
+  [[nodiscard]] std::string_view whole() const { return {text.data(), text.size() + end.size()}; }
+};
+
+// The line end `end` as a literal that outlives every piece: "\r\n", "\n", "\r" or "".
+[[nodiscard]] std::string_view LastingLineEnd(std::string_view end);
+
+// Splits a text written in pieces of any size into lines that end at CR LF, LF or a lone
+// CR. A line that lies whole in one piece is handed over as a view into it; one spread over
+// pieces is gathered first, so memory stays bounded by the longest line. A CR that ends a
+// piece waits for the next one, whose first byte may be the LF of the same line end.
+//
+//   splitter.Feed(bytes);
+//   while (splitter.Next(line)) Handle(line);
+//   ...
+//   if (splitter.Finish(line)) Handle(line);
+class LineSplitter {
+ public:
+  // Takes the next piece; the previous one must have been split to its end by Next().
+  void Feed(std::string_view bytes);
+  // The next line that ends in the piece fed last; the views stay valid until the next call.
+  // False when the piece holds no further line end.
+  bool Next(SplitLine& line);
+  // The end of the text: the last line when there is one without its end handed over yet.
+  bool Finish(SplitLine& line);
+  // How many lines have been handed over.
+  [[nodiscard]] long long lines() const noexcept { return number_; }
+
+ private:
+  // Hands the line whose CR ended the last piece, with the LF that may begin this one.
+  bool HandWaitingLine(SplitLine& line);
+
+  std::string_view piece_;
+  std::size_t pos_ = 0;  // where the unsplit bytes of piece_ start
+  // The next LF, and the next CR that no LF follows, at or after where they were searched
+  // from (the piece's size: none); searched again once pos_ passes them.
+  std::size_t nextLf_ = 0;
+  std::size_t loneCr_ = 0;
+  std::string gathered_;         // the start of a line that began in an earlier piece
+  bool gatheredHanded_ = false;  // gathered_ went out as a line: empty it on the next call
+  bool crWaits_ = false;         // gathered_ is a whole line whose end is a CR, maybe CR LF
+  long long number_ = 0;
+};
+
+}  // namespace kestro

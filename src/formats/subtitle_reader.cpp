@@ -1,0 +1,339 @@
+#include "formats/subtitle_reader.hpp"
+
+#include <string>
+
+#include "formats/reader_parts.hpp"
+#include "text/strings.hpp"
+
+namespace kestro {
+namespace {
+
+std::string LineMessage(long long lineNumber, std::string_view reason) {
+  std::string message = "line ";
+  AppendNumber(message, lineNumber);
+  message += ": ";
+  message += reason;
+  return message;
+}
+
+// The value of a number line; none when it is too long to be one anyone counted to.
+std::optional<long long> NumberValue(std::string_view digits) {
+  long long value = 0;
+  for (const char c : digits) {
+    if (value > 100'000'000'000'000) return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// A piece of verbatim bytes from this size on goes to the sink without a copy.
+constexpr std::size_t kDirectVerbatim = std::size_t{1} << 16;
+
+}  // namespace
+
+FormatError::FormatError(long long lineNumber, std::string_view reason)
+    : std::runtime_error(LineMessage(lineNumber, reason)), lineNumber_(lineNumber) {}
+
+std::unique_ptr<SubtitleReader> MakeSubtitleReader(SubtitleFormat format, CueSink& sink) {
+  switch (format) {
+    case SubtitleFormat::kSubRip:
+      return MakeSubRipReader(sink);
+    case SubtitleFormat::kWebVtt:
+      return MakeWebVttReader(sink);
+    case SubtitleFormat::kAss:
+      return MakeAssReader(sink);
+    case SubtitleFormat::kPlainText:
+      break;
+  }
+  return nullptr;  // plain text has no cues to read
+}
+
+bool IsBlank(std::string_view line) {
+  for (const char c : line) {
+    if (!IsBlankByte(c)) return false;
+  }
+  return true;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && IsBlankByte(s.front()))
+    s.remove_prefix(1);
+  while (!s.empty() && IsBlankByte(s.back()))
+    s.remove_suffix(1);
+  return s;
+}
+
+bool IsNumberLine(std::string_view line) {
+  const std::string_view digits = TrimBlanks(line);
+  if (digits.empty()) return false;
+  for (const char c : digits) {
+    if (!IsDigit(c)) return false;
+  }
+  return true;
+}
+
+std::string_view WithoutBom(std::string_view text, long long number) {
+  if (number == 1 && text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
+  return text;
+}
+
+bool EqualsNoCase(std::string_view s, std::string_view word) {
+  return s.size() == word.size() && StartsWithNoCase(s, word);
+}
+
+bool StartsWithAsciiNoCase(std::string_view s, std::string_view lowerWord) {
+  if (s.size() < lowerWord.size()) return false;
+  for (std::size_t i = 0; i < lowerWord.size(); ++i) {
+    const char w = lowerWord[i];
+    const char c = s[i];
+    if (c != w && !(IsLatinSmall(w) && c == w - ('a' - 'A'))) return false;
+  }
+  return true;
+}
+
+void DecimalCount::Increment() {
+  for (std::size_t i = digits_.size(); i-- > 0;) {
+    if (digits_[i] != '9') {
+      ++digits_[i];
+      return;
+    }
+    digits_[i] = '0';
+  }
+  digits_.insert(digits_.begin(), '1');
+}
+
+std::optional<TimeLine> ReadTimeLine(std::string_view line, TimeParser parse) {
+  // Nearly every time line is "00:00:01,000 --> 00:00:04,000", perhaps with more after a
+  // space: taken apart at its fixed places without a search.
+  constexpr std::size_t kTime = 12;
+  constexpr std::string_view kArrow = " --> ";
+  if (line.size() >= 2 * kTime + kArrow.size() && line.substr(kTime, kArrow.size()) == kArrow &&
+      (line.size() == 2 * kTime + kArrow.size() || IsBlankByte(line[2 * kTime + kArrow.size()]))) {
+    TimeLine times;
+    times.start = line.substr(0, kTime);
+    const auto startMs = parse(times.start);
+    const auto endMs = parse(line.substr(kTime + kArrow.size(), kTime));
+    if (startMs && endMs) {
+      times.startMs = *startMs;
+      times.endMs = *endMs;
+      return times;
+    }
+  }
+  std::size_t at = 0;
+  while (at < line.size() && IsBlankByte(line[at]))
+    ++at;
+  // Most lines that are no time line go at their first byte.
+  if (at == line.size() || !IsDigit(line[at])) return std::nullopt;
+  const std::size_t arrow = line.find("-->", at);
+  if (arrow == std::string_view::npos) return std::nullopt;
+  TimeLine times;
+  std::size_t startEnd = arrow;
+  while (startEnd > at && IsBlankByte(line[startEnd - 1]))
+    --startEnd;
+  times.start = line.substr(at, startEnd - at);
+  std::size_t end = arrow + 3;
+  while (end < line.size() && IsBlankByte(line[end]))
+    ++end;
+  std::size_t endEnd = end;
+  while (endEnd < line.size() && !IsBlankByte(line[endEnd]))
+    ++endEnd;
+  const auto startMs = parse(times.start);
+  if (!startMs) return std::nullopt;
+  const auto endMs = parse(line.substr(end, endEnd - end));
+  if (!endMs) return std::nullopt;
+  times.startMs = *startMs;
+  times.endMs = *endMs;
+  return times;
+}
+
+void VerbatimOut::AddLasting(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (!copy_.empty()) Flush();
+  if (!run_.empty() && run_.data() + run_.size() == bytes.data()) {
+    run_ = std::string_view(run_.data(), run_.size() + bytes.size());
+    return;
+  }
+  Flush();
+  run_ = bytes;
+}
+
+void VerbatimOut::AddCopy(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (!run_.empty() || bytes.size() >= kDirectVerbatim) Flush();
+  if (bytes.size() >= kDirectVerbatim) {
+    sink_.Verbatim(bytes);
+    return;
+  }
+  copy_.append(bytes);
+  if (copy_.size() >= kDirectVerbatim) Flush();
+}
+
+void VerbatimOut::Flush() {
+  if (!run_.empty()) sink_.Verbatim(run_);
+  if (!copy_.empty()) sink_.Verbatim(copy_);
+  run_ = {};
+  copy_.clear();
+}
+
+TextCueReader::TextCueReader(CueSink& sink, TimeParser parseTime, bool numbersCues)
+    : verbatim_(sink), sink_(sink), parseTime_(parseTime), numbersCues_(numbersCues) {}
+
+void TextCueReader::Write(std::string_view bytes) {
+  splitter_.Feed(bytes);
+  SplitLine line;
+  while (splitter_.Next(line))
+    Line(line);
+  if (inCue_) KeepText();
+  verbatim_.Flush();
+}
+
+void TextCueReader::Finish() {
+  SplitLine line;
+  if (splitter_.Finish(line)) Line(line);
+  if (inCue_) {
+    EndCue();
+  } else {
+    EndOutside(splitter_.lines());
+  }
+  verbatim_.Flush();
+}
+
+void TextCueReader::RebuildCue(std::span<const std::string_view> lines, std::string& out) const {
+  markup_.PutBack(lines, joiner_, out);
+}
+
+void TextCueReader::StartCue(const SplitLine& timeLine, const TimeLine& times,
+                             std::string_view numberText) {
+  ++position_;
+  positionText_.Increment();
+  if (numberText.empty()) {
+    label_.assign(positionText_.text());
+    number_.reset();
+  } else {
+    label_.assign(numberText);
+    number_ = NumberValue(numberText);
+  }
+  label_ += ' ';
+  label_.append(times.start);
+  startMs_ = times.startMs;
+  endMs_ = times.endMs;
+  // Lines an operation makes end as the time line does.
+  joiner_ = timeLine.end.empty() ? std::string_view("\r\n") : LastingLineEnd(timeLine.end);
+  lineCount_ = 0;
+  inCue_ = true;
+  verbatim_.AddLine(timeLine);
+}
+
+void TextCueReader::Line(const SplitLine& line) {
+  if (!inCue_) {
+    LineOutside(line);
+    return;
+  }
+  if (IsBlank(line.text)) {
+    EndCue();
+    verbatim_.AddLine(line);
+    return;
+  }
+  if (const auto times = TimeLineOf(line.text)) {
+    // The empty line before this cue is missing; a number alone just before its time line
+    // is its number, not the last cue's text.
+    std::string_view number;
+    std::string_view numberEnd;
+    if (lineCount_ > 0 && IsNumberLine(TextOf(lines_[lineCount_ - 1]))) {
+      --lineCount_;
+      number = TextOf(lines_[lineCount_]);
+      numberEnd = EndOf(lines_[lineCount_]);
+    }
+    EndCue();
+    // The number's bytes stay where they are until StartCue() has taken them.
+    if (inPiece_) {
+      verbatim_.AddLasting(std::string_view(number.data(), number.size() + numberEnd.size()));
+    } else {
+      verbatim_.AddCopy(number);
+      verbatim_.AddCopy(numberEnd);
+    }
+    StartCue(line, *times, numbersCues_ ? TrimBlanks(number) : std::string_view());
+    return;
+  }
+  AddTextLine(line);
+}
+
+void TextCueReader::AddTextLine(const SplitLine& line) {
+  if (lineCount_ == 0) {
+    inPiece_ = line.inPiece;
+    pieceText_ = line.text.data();
+    text_.clear();
+  } else if (inPiece_) {
+    const TextLine& last = lines_[lineCount_ - 1];
+    const char* next = pieceText_ + last.start + last.size + last.endSize;
+    if (!line.inPiece || line.text.data() != next) KeepText();
+  }
+  TextLine added;
+  added.size = line.text.size();
+  added.endSize = line.end.size();
+  if (inPiece_) {
+    added.start = static_cast<std::size_t>(line.text.data() - pieceText_);
+  } else {
+    added.start = text_.size();
+    text_.append(line.text);
+    text_.append(line.end);
+  }
+  if (lineCount_ == lines_.size()) lines_.emplace_back();
+  lines_[lineCount_++] = added;
+}
+
+void TextCueReader::KeepText() {
+  if (!inPiece_) return;
+  inPiece_ = false;
+  text_.clear();
+  if (lineCount_ == 0) return;
+  const TextLine& last = lines_[lineCount_ - 1];
+  text_.assign(pieceText_, last.start + last.size + last.endSize);
+}
+
+void TextCueReader::EndCue() {
+  markup_.Clear();
+  std::string_view raw;
+  if (lineCount_ > 0) {
+    const TextLine& last = lines_[lineCount_ - 1];
+    raw = std::string_view(TextBase(), last.start + last.size);
+  }
+  // Most cues hold no markup: one look at their text spares each line its own.
+  const bool anyMarkup =
+      raw.find('<') != std::string_view::npos || raw.find('{') != std::string_view::npos;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < lineCount_; ++i) {
+    if (kept == plain_.size()) plain_.emplace_back();
+    std::string& plain = plain_[kept];
+    if (anyMarkup) {
+      plain.clear();
+      markup_.LiftFrom(TextOf(lines_[i]), MarkupKind::kTags, plain);
+    } else {
+      plain.assign(TextOf(lines_[i]));
+    }
+    // A line of spaces only once its markup is out is left out; its markup goes with the
+    // text after it.
+    if (plain.find_first_not_of(' ') != std::string::npos) ++kept;
+  }
+  Cue cue;
+  cue.position = position_;
+  cue.label = label_;
+  cue.number = number_;
+  cue.startMs = startMs_;
+  cue.endMs = endMs_;
+  cue.raw = raw;
+  cue.lines = std::span<const std::string>(plain_.data(), kept);
+  verbatim_.Flush();
+  sink_.CueText(cue);
+  if (lineCount_ > 0) {
+    const std::string_view end = EndOf(lines_[lineCount_ - 1]);
+    if (inPiece_) {
+      verbatim_.AddLasting(end);
+    } else {
+      verbatim_.AddCopy(end);
+    }
+  }
+  inCue_ = false;
+}
+
+}  // namespace kestro

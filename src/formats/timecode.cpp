@@ -1,0 +1,157 @@
+#include "formats/timecode.hpp"
+
+#include <cstddef>
+
+namespace kestro {
+namespace {
+
+// More hours than any film has, and few enough that the milliseconds fit with room.
+constexpr long long kMostHours = 1'000'000'000;
+
+// Reads a time field by field; every reader stops at the first byte that does not fit and
+// leaves the cursor where it was. Small and inline: every cue's time line comes here twice.
+class TimeCursor {
+ public:
+  explicit TimeCursor(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+
+  [[nodiscard]] bool AtEnd() const { return at_ == end_; }
+
+  // At least `fewest` and at most `most` digits; -1 when there are fewer or the value passes
+  // kMostHours.
+  long long Digits(std::size_t fewest, std::size_t most) {
+    const char* p = at_;
+    long long value = 0;
+    while (p != end_ && static_cast<std::size_t>(p - at_) < most && IsDigit(*p)) {
+      value = value * 10 + (*p - '0');
+      if (value > kMostHours) return -1;
+      ++p;
+    }
+    if (static_cast<std::size_t>(p - at_) < fewest) return -1;
+    at_ = p;
+    return value;
+  }
+
+  // Minutes or seconds: below 60.
+  long long Sixty(std::size_t fewest) {
+    const long long value = Digits(fewest, 2);
+    return value < 60 ? value : -1;
+  }
+
+  // The digits of a decimal fraction of a second, at least `fewest` and at most three, in
+  // milliseconds ("5" is 500, "05" is 50), which must end the text.
+  long long Fraction(std::size_t fewest) {
+    const auto digits = static_cast<std::size_t>(end_ - at_);
+    const long long value = Digits(fewest, 3);
+    if (value < 0 || !AtEnd()) return -1;
+    return digits == 1 ? value * 100 : digits == 2 ? value * 10 : value;
+  }
+
+  bool Take(char c) {
+    if (at_ == end_ || *at_ != c) return false;
+    ++at_;
+    return true;
+  }
+
+ private:
+  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+  const char* at_;
+  const char* end_;
+};
+
+// The number of the two digits at `p`, or -1.
+int TwoDigits(const char* p) {
+  const auto tens = static_cast<unsigned>(p[0] - '0');
+  const auto ones = static_cast<unsigned>(p[1] - '0');
+  return tens < 10 && ones < 10 ? static_cast<int>(tens * 10 + ones) : -1;
+}
+
+// "H:MM:SS", "HH:MM:SS" with `hourDigits` 1 or 2, a separator that the caller looks at, and
+// a fraction of `fractionDigits` 2 or 3: the shape of nearly every time of a file, read
+// here without the general reader's steps. -1 for any other text.
+template <std::size_t hourDigits, std::size_t fractionDigits>
+long long CommonShape(std::string_view text) {
+  constexpr std::size_t h = hourDigits;
+  if (text.size() != h + 7 + fractionDigits || text[h] != ':' || text[h + 3] != ':') return -1;
+  const char* p = text.data();
+  const auto firstHour = static_cast<unsigned>(p[0] - '0');
+  const int hours = h == 2 ? TwoDigits(p) : firstHour < 10 ? static_cast<int>(firstHour) : -1;
+  const int minutes = TwoDigits(p + h + 1);
+  const int seconds = TwoDigits(p + h + 4);
+  const char* f = p + h + 7;
+  int fraction = TwoDigits(f);
+  if constexpr (fractionDigits == 3) {
+    const auto last = static_cast<unsigned>(f[2] - '0');
+    fraction = fraction < 0 || last >= 10 ? -1 : fraction * 10 + static_cast<int>(last);
+  } else if (fraction >= 0) {
+    fraction *= 10;
+  }
+  if (hours < 0 || minutes < 0 || minutes >= 60 || seconds < 0 || seconds >= 60 || fraction < 0)
+    return -1;
+  return ((hours * 60LL + minutes) * 60 + seconds) * 1000 + fraction;
+}
+
+std::optional<long long> Milliseconds(long long hours, long long minutes, long long seconds,
+                                      long long ms) {
+  if (hours < 0 || minutes < 0 || seconds < 0 || ms < 0) return std::nullopt;
+  return ((hours * 60 + minutes) * 60 + seconds) * 1000 + ms;
+}
+
+}  // namespace
+
+std::optional<long long> ParseSubRipTime(std::string_view text) {
+  if (text.size() == 12 && (text[8] == ',' || text[8] == '.')) {
+    const long long ms = CommonShape<2, 3>(text);
+    if (ms >= 0) return ms;
+  }
+  TimeCursor cursor(text);
+  const long long hours = cursor.Digits(1, text.size());
+  if (hours < 0 || !cursor.Take(':')) return std::nullopt;
+  const long long minutes = cursor.Sixty(2);
+  if (minutes < 0 || !cursor.Take(':')) return std::nullopt;
+  const long long seconds = cursor.Sixty(2);
+  if (seconds < 0 || !(cursor.Take(',') || cursor.Take('.'))) return std::nullopt;
+  return Milliseconds(hours, minutes, seconds, cursor.Fraction(1));
+}
+
+std::optional<long long> ParseWebVttTime(std::string_view text) {
+  if (text.size() == 12 && text[8] == '.') {
+    const long long ms = CommonShape<2, 3>(text);
+    if (ms >= 0) return ms;
+  }
+  // Two fields before the fraction are minutes and seconds, three start with the hours.
+  std::size_t colons = 0;
+  for (const char c : text.substr(0, text.find('.')))
+    colons += c == ':' ? 1 : 0;
+  if (colons != 1 && colons != 2) return std::nullopt;
+  TimeCursor cursor(text);
+  long long hours = 0;
+  if (colons == 2) {
+    hours = cursor.Digits(1, text.size());
+    if (hours < 0 || !cursor.Take(':')) return std::nullopt;
+  }
+  const long long minutes = cursor.Sixty(2);
+  if (minutes < 0 || !cursor.Take(':')) return std::nullopt;
+  const long long seconds = cursor.Sixty(2);
+  if (seconds < 0 || !cursor.Take('.')) return std::nullopt;
+  return Milliseconds(hours, minutes, seconds, cursor.Fraction(3));
+}
+
+std::optional<long long> ParseAssTime(std::string_view text) {
+  // Writers differ in the digits they give minutes, seconds and the fraction; the players
+  // read any of them.
+  if (text.size() == 10 && text[7] == '.') {
+    const long long ms = CommonShape<1, 2>(text);
+    if (ms >= 0) return ms;
+  }
+  TimeCursor cursor(text);
+  const long long hours = cursor.Digits(1, text.size());
+  if (hours < 0 || !cursor.Take(':')) return std::nullopt;
+  const long long minutes = cursor.Sixty(1);
+  if (minutes < 0 || !cursor.Take(':')) return std::nullopt;
+  const long long seconds = cursor.Sixty(1);
+  if (seconds < 0 || !cursor.Take('.')) return std::nullopt;
+  return Milliseconds(hours, minutes, seconds, cursor.Fraction(1));
+}
+
+}  // namespace kestro
