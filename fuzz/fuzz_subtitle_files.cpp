@@ -23,7 +23,7 @@ namespace {
 // What a file holds apart from its cues' text, and the visible bytes of each cue's lines.
 struct Parts {
   std::vector<std::string> skeleton;  // the bytes between cues
-  std::vector<std::string> visible;   // of each cue, NULs aside (fix delimiters drops some)
+  std::vector<std::string> visible;   // of each cue
 };
 
 class PartsSink final : public CueSink {
@@ -36,9 +36,17 @@ class PartsSink final : public CueSink {
   void CueText(const Cue& cue) override {
     if (parts_.skeleton.empty()) parts_.skeleton.emplace_back();
     parts_.skeleton.emplace_back();
+    // The cue as written, without what only spaces it or breaks it into lines (and the NULs
+    // fix delimiters drops): joined lines may read as markup that they were not before.
     std::string visible;
-    for (const std::string& line : cue.lines)
-      visible.append(fuzz::Without(line, std::string_view(" \0", 2)));
+    for (std::size_t i = 0; i < cue.raw.size(); ++i) {
+      const char c = cue.raw[i];
+      if (c == '\\' && i + 1 < cue.raw.size() && (cue.raw[i + 1] == 'N' || cue.raw[i + 1] == 'n')) {
+        ++i;
+      } else if (c != ' ' && c != '\r' && c != '\n' && c != '\0') {
+        visible += c;
+      }
+    }
     parts_.visible.push_back(visible);
   }
 
@@ -105,7 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Parts after;
   Check(Read(format, fuzz::ReadWhole(out), after), "the output reads as its format");
   Check(after.skeleton == before.skeleton, "every byte that is no cue text stays, and every cue");
-  if (operation <= 2) {
+  // Markup is placed by the visible bytes before it, so one that drops a NUL (fix delimiters
+  // does, at the end of a line) moves the markup after it by a byte.
+  if (operation <= 2 && read.find('\0') == std::string_view::npos) {
     Check(after.visible == before.visible, "only spaces and line breaks change in a cue");
   }
   return 0;

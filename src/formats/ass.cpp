@@ -43,6 +43,8 @@ class AssReader final : public SubtitleReader {
     verbatim_.Flush();
   }
 
+  [[nodiscard]] bool EndsCueText(std::string_view) const override { return false; }
+
   void RebuildCue(std::span<const std::string_view> lines, std::string& out) const override {
     if (!hardSpaces_) {
       markup_.PutBack(lines, joiner_, out);

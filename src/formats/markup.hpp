@@ -33,7 +33,8 @@ enum class MarkupKind {
 // - else, after a visible byte on its line: back after that byte and as many of the spaces
 //   that follow it on its line as stood between them (fewer if fewer are left);
 // - else (a line of markup and spaces only): back before the next visible byte of the cue.
-// Markup whose place is gone (the text lost visible bytes) goes at the end of the last line.
+// Markup whose place is gone (the text lost visible bytes) goes at the end of the last line;
+// markup after a visible byte an operation dropped (a NUL) comes back one byte later.
 // Pieces at one place keep their order.
 class LiftedMarkup {
  public:

@@ -96,6 +96,9 @@ class TextCueReader : public SubtitleReader {
   void Write(std::string_view bytes) final;
   void Finish() final;
   void RebuildCue(std::span<const std::string_view> lines, std::string& out) const final;
+  [[nodiscard]] bool EndsCueText(std::string_view line) const final {
+    return IsBlank(line) || TimeLineOf(line).has_value();
+  }
 
  protected:
   // `numbersCues`: a number line before a time line is the cue's number (SubRip), not an

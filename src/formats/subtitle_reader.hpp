@@ -74,6 +74,9 @@ class SubtitleReader {
   // Given cue.lines unchanged, it gives cue.raw back for every cue whose lines all end
   // alike and none of which was left out.
   virtual void RebuildCue(std::span<const std::string_view> lines, std::string& out) const = 0;
+  // Whether `line`, standing in a cue's text, would be read back as no text of it: a blank
+  // line or a time line in SubRip and WebVTT, which end the cue there; nothing in ASS.
+  [[nodiscard]] virtual bool EndsCueText(std::string_view line) const = 0;
 };
 
 // The reader of `format` (not kPlainText), handing to `sink`.

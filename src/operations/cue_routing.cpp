@@ -4,13 +4,35 @@
 
 namespace kestro {
 
+void CueCapture::Write(std::string_view bytes) {
+  if (!differs_) {
+    const std::string_view expected = given_.substr(matched_, bytes.size());
+    // A step that lets lines pass writes the very bytes it was given.
+    if (expected.size() == bytes.size() && (expected.data() == bytes.data() || expected == bytes)) {
+      matched_ += bytes.size();
+      return;
+    }
+    differs_ = true;
+    bytes_.assign(given_.substr(0, matched_));
+  }
+  bytes_.append(bytes);
+}
+
+void CueCapture::Expect(std::string_view given) {
+  given_ = given;
+  matched_ = 0;
+  differs_ = false;
+  bytes_.clear();
+}
+
 const std::vector<std::string_view>& CueCapture::Lines() {
   lines_.clear();
-  std::string_view rest = bytes_;
+  std::string_view rest = differs_ ? std::string_view(bytes_) : given_.substr(0, matched_);
   while (!rest.empty()) {
     const std::size_t end = rest.find(kLineEnd);
     const std::string_view line = rest.substr(0, end);
-    if (!line.empty()) lines_.push_back(line);
+    // A line of spaces holds no text, and in some formats would end the cue.
+    if (line.find_first_not_of(" \t") != std::string_view::npos) lines_.push_back(line);
     if (end == std::string_view::npos) break;
     rest.remove_prefix(end + kLineEnd.size());
   }
@@ -36,18 +58,33 @@ void CueRouter::Verbatim(std::string_view bytes) {
 
 void CueRouter::CueText(const Cue& cue) {
   progress_.cue = &cue;
-  progress_.label.assign(cue.label);
-  if (capture_ != nullptr) capture_->Clear();
-  if (labelFirst_) steps_.WriteLine(cue.label);
-  for (const std::string& line : cue.lines)
-    steps_.WriteLine(line);
-  steps_.WriteLine({});  // the end of the group
-  progress_.cue = nullptr;
+  progress_.label = cue.label;
+  group_.clear();
+  if (labelFirst_) {
+    group_.append(cue.label);
+    group_.append(kLineEnd);
+  }
+  for (const std::string& line : cue.lines) {
+    group_.append(line);
+    group_.append(kLineEnd);
+  }
+  group_.append(kLineEnd);  // the empty line that ends the group
+  if (capture_ != nullptr) capture_->Expect(group_);
+  steps_.Write(group_);
+  progress_ = {};
   if (output_ == nullptr) return;
 
+  // What the steps gave back for the cue: most often its lines as they were.
+  if (!labelFirst_ && capture_->Unchanged()) {
+    output_->Write(cue.raw);
+    return;
+  }
   const std::vector<std::string_view>& lines = capture_->Lines();
-  const bool unchanged = std::equal(lines.begin(), lines.end(), cue.lines.begin(), cue.lines.end());
-  if (unchanged) {
+  // A line that would read back as a time line would end the cue there and start another:
+  // such a cue keeps its text as it was.
+  const auto endsCue = [this](std::string_view line) { return reader_->EndsCueText(line); };
+  if (std::equal(lines.begin(), lines.end(), cue.lines.begin(), cue.lines.end()) ||
+      std::any_of(lines.begin(), lines.end(), endsCue)) {
     output_->Write(cue.raw);
     return;
   }

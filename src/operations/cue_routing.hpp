@@ -16,23 +16,31 @@ namespace kestro {
 // The cue whose text the steps of a run are being given, for their logs and checks.
 struct CueInProgress {
   const Cue* cue = nullptr;  // none between cues, and always in a plain text file
-  std::string label;         // cue->label, kept for the logs
+  std::string_view label;    // cue->label while there is a cue, for the logs
 };
 
-// Takes the lines the last step of a run writes for one cue.
+// Takes the lines the last step of a run writes for one cue. Most cues come back as they
+// went in, so what is written is first only matched against what went in, and kept only
+// from where it differs.
 class CueCapture final : public ByteSink {
  public:
-  void Write(std::string_view bytes) override { bytes_.append(bytes); }
+  void Write(std::string_view bytes) override;
   void WriteLine(std::string_view line) override {
-    bytes_.append(line);
-    bytes_.append(kLineEnd);
+    Write(line);
+    Write(kLineEnd);
   }
-  // Forgets what was written: the start of a cue.
-  void Clear() { bytes_.clear(); }
-  // The lines written since Clear(), empty lines left out; valid until the next write.
+  // The start of a cue whose lines went in as `given` (valid until the cue is done).
+  void Expect(std::string_view given);
+  // Whether exactly `given` came back.
+  [[nodiscard]] bool Unchanged() const noexcept { return !differs_ && matched_ == given_.size(); }
+  // The lines written since Expect(), lines of spaces and tabs alone left out; valid until
+  // the next write.
   [[nodiscard]] const std::vector<std::string_view>& Lines();
 
  private:
+  std::string_view given_;
+  std::size_t matched_ = 0;  // the bytes written so far, all of them given_'s first
+  bool differs_ = false;     // then bytes_ holds all that was written
   std::string bytes_;
   std::vector<std::string_view> lines_;
 };
@@ -40,7 +48,8 @@ class CueCapture final : public ByteSink {
 class CueRouter final : public ByteSink, private CueSink {
  public:
   // Reads a file of `format`: cue text goes to `steps` (the lines of the run's first step;
-  // each cue's label first when `labelFirst`, then its lines, then an empty line), and
+  // each cue's label first when `labelFirst`, then its lines, then an empty line, written
+  // at once, so that lines a step leaves alone may pass it in one run), and
   // the output to `output` (none: the run writes none), the cues' lines taken from
   // `capture`, where the last step writes. `progress` tells the steps the cue they are
   // given.
@@ -61,6 +70,7 @@ class CueRouter final : public ByteSink, private CueSink {
   ByteSink* output_;
   CueCapture* capture_;
   CueInProgress& progress_;
+  std::string group_;  // the lines of the cue in hand, as written to `steps_`
   std::string rebuilt_;
   std::unique_ptr<SubtitleReader> reader_;  // last: it hands to this router
 };

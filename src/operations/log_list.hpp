@@ -45,7 +45,7 @@ class LogList {
   void WriteIn(const FileEncoding& encoding);
   // From now on, while `*label` is not empty, an entry that opens with a number (the line
   // or group it is about) opens with `*label` in its place: the cue of a subtitle file.
-  void NameLinesBy(const std::string* label) noexcept { label_ = label; }
+  void NameLinesBy(const std::string_view* label) noexcept { label_ = label; }
   // From now on entries are only counted: for a log that will not be saved.
   void CountOnly() noexcept { countOnly_ = true; }
   [[nodiscard]] std::size_t size() const noexcept { return count_; }
@@ -69,7 +69,7 @@ class LogList {
   std::string encoded_;
   std::size_t count_ = 0;
   bool countOnly_ = false;
-  const std::string* label_ = nullptr;
+  const std::string_view* label_ = nullptr;
   bool inEntry_ = false;  // a part of the entry being made is in
 };
 

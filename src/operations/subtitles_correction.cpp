@@ -122,12 +122,15 @@ class CorrectionStage final : public TextLineStage {
     context_.WriteLine(corrector_.Correct(line, number));
   }
   void PassedOver(std::string_view lines, long long lastNumber) override {
-    if (context_.interactive()) ShowLine(LastTextLineNumber(lines, lastNumber));
+    if (context_.interactive() && context_.cue() == nullptr) {
+      ShowLine(LastTextLineNumber(lines, lastNumber));
+    }
   }
 
-  // Interactive runs show the number of every line that is not blank.
+  // Interactive runs show the number of every line that is not blank; in a subtitle file
+  // with times, whose log names cues, the lines are those of the cues and show nothing.
   void ShowLine(long long number) {
-    if (!context_.interactive() || number == 0) return;
+    if (!context_.interactive() || number == 0 || context_.cue() != nullptr) return;
     status_.assign("Line Number = ");
     AppendNumber(status_, number);
     context_.host().SetStatusText(status_);

@@ -226,6 +226,17 @@ TEST(SubtitleFilesTest, AFileThatNeedsNoChangeComesOutByteIdentical) {
   EXPECT_EQ(corrected.outcome, OperationOutcome::kNothingToChange);
 }
 
+// Joined, these two lines would read as a time line and start a cue of their own.
+TEST(SubtitleFilesTest, ACueWhoseNewTextWouldReadAsATimeLineStaysAsItWas) {
+  const std::string srt =
+      "1\n00:00:01,000 --> 00:00:04,000\n00:00:05,000\n--> 00:00:06,000\n\n"
+      "2\n00:00:07,000 --> 00:00:09,000\n\xC4\xE0,\n\xEA\xEE\xED\xE5\xF7\xED\xEE.\n";
+  const RunResult run = RunOn(TextToOneLineStep(), "film.srt", srt, Win1251Options());
+  EXPECT_EQ(run.output,
+            "1\n00:00:01,000 --> 00:00:04,000\n00:00:05,000\n--> 00:00:06,000\n\n"
+            "2\n00:00:07,000 --> 00:00:09,000\n\xC4\xE0, \xEA\xEE\xED\xE5\xF7\xED\xEE.\n");
+}
+
 TEST(SubtitleFilesTest, AFileNotOfItsFormatIsRefusedNamingTheLine) {
   TempFolder folder;
   const std::string broken = "1\n00:00:01,000 --> 00:00:02,000\nok\n\n2\nno time here\n";
