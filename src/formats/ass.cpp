@@ -43,7 +43,7 @@ class AssReader final : public SubtitleReader {
     verbatim_.Flush();
   }
 
-  [[nodiscard]] bool EndsCueText(std::string_view) const override { return false; }
+  [[nodiscard]] bool BreaksCue(std::span<const std::string_view>) const override { return false; }
 
   void RebuildCue(std::span<const std::string_view> lines, std::string& out) const override {
     if (!hardSpaces_) {
@@ -203,6 +203,7 @@ class AssReader final : public SubtitleReader {
         breaks > 0 && softBreaks == breaks ? std::string_view("\\n") : std::string_view("\\N");
 
     Cue cue;
+    cue.inTimeOrder = false;
     cue.position = position_;
     cue.label = label_;
     cue.startMs = startMs;

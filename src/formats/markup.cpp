@@ -105,6 +105,9 @@ void LiftedMarkup::LiftFrom(std::string_view line, MarkupKind kind, std::string&
   // spaces between that byte (or the line's start) and them. A piece right after a visible
   // byte that a space follows is settled at once as kAfterVisibleAndSpaces (with 0 spaces).
   std::size_t waiting = anchors_.size();
+  // The waiting pieces before it have had a space after them: each piece is settled once
+  // and placed once, however many runs of spaces come between pieces.
+  std::size_t spaced = waiting;
   std::size_t spaces = 0;  // since the last visible byte of the line, or its start
   bool afterVisible = false;
   bool anyVisible = false;
@@ -112,22 +115,28 @@ void LiftedMarkup::LiftFrom(std::string_view line, MarkupKind kind, std::string&
     if (run.empty()) return;
     plain.append(run);
     const std::size_t lead = LeadingSpaces(run);
-    for (std::size_t i = waiting; i < anchors_.size(); ++i) {
-      Anchor& anchor = anchors_[i];
-      if (anchor.side == Side::kAfterVisible && lead > 0) {
-        // Markup right after a visible byte with a space after it stays with that byte.
-        anchor.side = Side::kAfterVisibleAndSpaces;
-      } else if (lead < run.size() && anchor.side != Side::kAfterVisibleAndSpaces) {
-        anchor.side = Side::kBeforeVisible;
-        anchor.spaces = spaces + lead - anchor.spaces;
+    if (lead > 0) {
+      // Markup right after a visible byte with a space after it stays with that byte.
+      for (std::size_t i = spaced; i < anchors_.size(); ++i) {
+        if (anchors_[i].side == Side::kAfterVisible)
+          anchors_[i].side = Side::kAfterVisibleAndSpaces;
       }
+      spaced = anchors_.size();
     }
     if (lead == run.size()) {
       spaces += lead;
       afterVisible = false;
       return;
     }
+    for (std::size_t i = waiting; i < anchors_.size(); ++i) {
+      Anchor& anchor = anchors_[i];
+      if (anchor.side != Side::kAfterVisibleAndSpaces) {
+        anchor.side = Side::kBeforeVisible;
+        anchor.spaces = spaces + lead - anchor.spaces;
+      }
+    }
     waiting = anchors_.size();
+    spaced = waiting;
     visible_ += static_cast<long long>(run.size() - CountByte(run, ' '));
     anyVisible = true;
     spaces = TrailingSpaces(run);
@@ -150,6 +159,7 @@ void LiftedMarkup::LiftFrom(std::string_view line, MarkupKind kind, std::string&
       anchor.side = Side::kAfterVisible;
       anchors_.push_back(anchor);
       waiting = anchors_.size();  // what waited before it stays before it
+      spaced = waiting;
     } else {
       // Until the line shows what follows: kAfterVisible for a piece right after a visible
       // byte, kBeforeVisible with the spaces before it for any other.

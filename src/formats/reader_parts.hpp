@@ -96,9 +96,7 @@ class TextCueReader : public SubtitleReader {
   void Write(std::string_view bytes) final;
   void Finish() final;
   void RebuildCue(std::span<const std::string_view> lines, std::string& out) const final;
-  [[nodiscard]] bool EndsCueText(std::string_view line) const final {
-    return IsBlank(line) || TimeLineOf(line).has_value();
-  }
+  [[nodiscard]] bool BreaksCue(std::span<const std::string_view> lines) const final;
 
  protected:
   // `numbersCues`: a number line before a time line is the cue's number (SubRip), not an
@@ -146,6 +144,7 @@ class TextCueReader : public SubtitleReader {
   bool numbersCues_;
   LineSplitter splitter_;
   bool inCue_ = false;
+  bool endedByTimeLine_ = false;  // the cue being handed over: the next one's time line ends it
   long long position_ = 0;
   DecimalCount positionText_;
   std::string label_;

@@ -5,9 +5,10 @@
 //   00:00:01,000 --> 00:00:04,000
 //   Привет, как дела?
 //
-// What players take is taken too: a missing, wrong or repeated number, a missing empty
-// line between cues or at the end, a dot before the milliseconds, a position after the
-// end time ("X1:100 X2:600 Y1:50 Y2:80").
+// Taken as players take them: a missing, wrong or repeated number, a missing empty line
+// between cues or at the end, a dot before the milliseconds, a position after the end time
+// ("X1:100 X2:600 Y1:50 Y2:80"). Refused: text where a cue should start, and a number line
+// without a time line after it.
 #include "formats/reader_parts.hpp"
 #include "formats/timecode.hpp"
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "text/strings.hpp"
+
 namespace kestro {
 namespace {
 
@@ -18,12 +20,7 @@ constexpr std::array<NamedFormat, 4> kNames = {{
 }};
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const char c = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] + ('a' - 'A')) : a[i];
-    if (c != b[i]) return false;
-  }
-  return true;
+  return FoldCase(a) == b;
 }
 
 }  // namespace
@@ -39,7 +36,7 @@ std::optional<SubtitleFormat> FormatOfExtension(std::string_view extension) {
 
 std::optional<SubtitleFormat> FormatOfName(std::string_view name) {
   for (const NamedFormat& named : kNames) {
-    if (name == named.name) return named.format;
+    if (EqualsIgnoringAsciiCase(name, named.name)) return named.format;
   }
   return std::nullopt;
 }

@@ -17,8 +17,8 @@ enum class SubtitleFormat {
 // The format of a file with `extension` (without its dot, any letter case): "txt", "srt",
 // "vtt", "ass" or "ssa"; none for any other.
 [[nodiscard]] std::optional<SubtitleFormat> FormatOfExtension(std::string_view extension);
-// The format a name chooses on the command line: "txt", "srt", "vtt" or "ass"; none for
-// any other.
+// The format a name chooses on the command line: "txt", "srt", "vtt" or "ass" in any letter
+// case; none for any other.
 [[nodiscard]] std::optional<SubtitleFormat> FormatOfName(std::string_view name);
 // The name FormatOfName() takes for `format`.
 [[nodiscard]] std::string_view FormatName(SubtitleFormat format);

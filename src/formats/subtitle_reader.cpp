@@ -230,6 +230,7 @@ void TextCueReader::Line(const SplitLine& line) {
     return;
   }
   if (IsBlank(line.text)) {
+    endedByTimeLine_ = false;
     EndCue();
     verbatim_.AddLine(line);
     return;
@@ -244,7 +245,9 @@ void TextCueReader::Line(const SplitLine& line) {
       number = TextOf(lines_[lineCount_]);
       numberEnd = EndOf(lines_[lineCount_]);
     }
+    endedByTimeLine_ = true;
     EndCue();
+    endedByTimeLine_ = false;
     // The number's bytes stay where they are until StartCue() has taken them.
     if (inPiece_) {
       verbatim_.AddLasting(std::string_view(number.data(), number.size() + numberEnd.size()));
@@ -256,6 +259,13 @@ void TextCueReader::Line(const SplitLine& line) {
     return;
   }
   AddTextLine(line);
+}
+
+bool TextCueReader::BreaksCue(std::span<const std::string_view> lines) const {
+  for (const std::string_view line : lines) {
+    if (IsBlank(line) || TimeLineOf(line)) return true;
+  }
+  return numbersCues_ && endedByTimeLine_ && !lines.empty() && IsNumberLine(lines.back());
 }
 
 void TextCueReader::AddTextLine(const SplitLine& line) {

@@ -38,6 +38,9 @@ struct Cue {
   std::optional<long long> number;  // SubRip's number line, when it has one
   long long startMs = 0;
   long long endMs = 0;
+  // Whether cues follow one another in time (SubRip, WebVTT); ASS events may overlap, and
+  // come in any order, by design (signs, several speakers, layers).
+  bool inTimeOrder = true;
   // The cue's text exactly as in the file: from its first text byte to its last, the line
   // ends between its lines included, the end of its last line not (that is Verbatim()).
   // Empty for a cue without text.
@@ -69,14 +72,17 @@ class SubtitleReader {
   virtual void Finish() = 0;
   // During CueText(): the cue's text made of `lines` (lines an operation made of
   // cue.lines) with the markup put back, appended to `out`. Markup goes back next to the
-  // same visible characters it stood by; lines are joined as the cue joined them (its own
-  // line end in SubRip and WebVTT, \N or \n in ASS). Empty lines of `lines` are left out.
-  // Given cue.lines unchanged, it gives cue.raw back for every cue whose lines all end
-  // alike and none of which was left out.
+  // same visible characters it stood by; lines are joined by the line end of the cue's
+  // time line in SubRip and WebVTT, by \N (or \n, when the cue broke its lines so alone) in
+  // ASS. Empty lines of `lines` are left out. Given cue.lines unchanged, it gives cue.raw
+  // back for every cue whose lines all end as its time line does and none of which was
+  // left out.
   virtual void RebuildCue(std::span<const std::string_view> lines, std::string& out) const = 0;
-  // Whether `line`, standing in a cue's text, would be read back as no text of it: a blank
-  // line or a time line in SubRip and WebVTT, which end the cue there; nothing in ASS.
-  [[nodiscard]] virtual bool EndsCueText(std::string_view line) const = 0;
+  // During CueText(): whether `lines`, in the place of the cue's text, would be read back
+  // as other than its text: in SubRip and WebVTT a blank line or a time line, which end the
+  // cue there, or, in a SubRip cue that the next cue's time line follows at once, a last
+  // line that is a number, which would be read as that cue's. Never in ASS.
+  [[nodiscard]] virtual bool BreaksCue(std::span<const std::string_view> lines) const = 0;
 };
 
 // The reader of `format` (not kPlainText), handing to `sink`.

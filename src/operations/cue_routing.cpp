@@ -32,7 +32,7 @@ const std::vector<std::string_view>& CueCapture::Lines() {
     const std::size_t end = rest.find(kLineEnd);
     const std::string_view line = rest.substr(0, end);
     // A line of spaces holds no text, and in some formats would end the cue.
-    if (line.find_first_not_of(" \t") != std::string_view::npos) lines_.push_back(line);
+    if (line.find_first_not_of(' ') != std::string_view::npos) lines_.push_back(line);
     if (end == std::string_view::npos) break;
     rest.remove_prefix(end + kLineEnd.size());
   }
@@ -72,19 +72,22 @@ void CueRouter::CueText(const Cue& cue) {
   if (capture_ != nullptr) capture_->Expect(group_);
   steps_.Write(group_);
   progress_ = {};
-  if (output_ == nullptr) return;
+  if (output_ != nullptr) WriteCue(cue);
+  // What a step writes after the last cue (at its end) is matched to no cue's group.
+  if (capture_ != nullptr) capture_->Expect({});
+}
 
+void CueRouter::WriteCue(const Cue& cue) {
   // What the steps gave back for the cue: most often its lines as they were.
-  if (!labelFirst_ && capture_->Unchanged()) {
+  if (capture_->Unchanged()) {
     output_->Write(cue.raw);
     return;
   }
   const std::vector<std::string_view>& lines = capture_->Lines();
-  // A line that would read back as a time line would end the cue there and start another:
-  // such a cue keeps its text as it was.
-  const auto endsCue = [this](std::string_view line) { return reader_->EndsCueText(line); };
+  // Lines that would read back as more than this cue's text (a time line would start
+  // another cue) would move text across cues: such a cue keeps its text as it was.
   if (std::equal(lines.begin(), lines.end(), cue.lines.begin(), cue.lines.end()) ||
-      std::any_of(lines.begin(), lines.end(), endsCue)) {
+      reader_->BreaksCue(lines)) {
     output_->Write(cue.raw);
     return;
   }

@@ -33,8 +33,8 @@ class CueCapture final : public ByteSink {
   void Expect(std::string_view given);
   // Whether exactly `given` came back.
   [[nodiscard]] bool Unchanged() const noexcept { return !differs_ && matched_ == given_.size(); }
-  // The lines written since Expect(), lines of spaces and tabs alone left out; valid until
-  // the next write.
+  // The lines written since Expect(), lines of spaces alone left out; valid until the next
+  // write.
   [[nodiscard]] const std::vector<std::string_view>& Lines();
 
  private:
@@ -53,6 +53,7 @@ class CueRouter final : public ByteSink, private CueSink {
   // the output to `output` (none: the run writes none), the cues' lines taken from
   // `capture`, where the last step writes. `progress` tells the steps the cue they are
   // given.
+  // (A run whose groups open with a label writes no output: the label never goes back.)
   CueRouter(SubtitleFormat format, ByteSink& steps, bool labelFirst, ByteSink* output,
             CueCapture* capture, CueInProgress& progress);
 
@@ -64,6 +65,8 @@ class CueRouter final : public ByteSink, private CueSink {
  private:
   void Verbatim(std::string_view bytes) override;
   void CueText(const Cue& cue) override;
+  // Writes the cue's text as the steps gave it back, or as it was when they changed nothing.
+  void WriteCue(const Cue& cue);
 
   ByteSink& steps_;
   bool labelFirst_;

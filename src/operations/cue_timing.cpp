@@ -46,7 +46,7 @@ void CueTimingChecks::Check(const Cue& cue, long long characters,
     add(">>> Duration is " + std::to_string(duration) + " ms > " + std::to_string(maxDurationMs_),
         true);
   }
-  if (!first_) {
+  if (!first_ && cue.inTimeOrder) {
     if (cue.startMs < previousStartMs_) {
       if (checkOrder_) {
         add(">>> Time Runs Backwards: Starts " + std::to_string(previousStartMs_ - cue.startMs) +

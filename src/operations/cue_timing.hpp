@@ -18,7 +18,9 @@ struct TimingFinding {
   bool error = false;
 };
 
-// Checks the cues of one file in their order; each is checked against the one before it.
+// Checks the cues of one file in their order; each is checked against the one before it,
+// unless its events may overlap by design (ASS), where only its own duration and reading
+// speed count.
 class CueTimingChecks {
  public:
   explicit CueTimingChecks(const ProcessingOptions& options);

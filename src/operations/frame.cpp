@@ -136,6 +136,7 @@ void FeedInput(DecodedInput& input, const TextRoute& route, LineFeed& steps,
                RunThreads threads) {
   if (route.format == SubtitleFormat::kPlainText) {
     input.FeedTo(steps, host, threads);
+    steps.Finish();  // a text without lines is one empty line
   } else {
     try {
       CueRouter router(route.format, steps, route.labelFirst, route.output, route.capture,
@@ -145,8 +146,8 @@ void FeedInput(DecodedInput& input, const TextRoute& route, LineFeed& steps,
     } catch (const FormatError& error) {
       throw FileError(path, error.what());
     }
+    // Every group ended with its empty line, and a file without cues gives the steps no line.
   }
-  steps.Finish();
 }
 
 BytePairSet WithLoneCarriageReturns(BytePairSet pairs) {
@@ -321,6 +322,7 @@ OperationOutcome RunOperationChain(std::span<const OperationStep> steps, const O
   const std::size_t split =
       threads == RunThreads::kTwo && count >= 2 && !route.capture ? (count + 1) / 2 : count;
   DeferredHost deferred;
+  CueInProgress progress;  // before the steps, which read it until they are gone
   std::vector<std::unique_ptr<RunningStep>> running(count);
   std::vector<std::unique_ptr<LineFeed>> feeds(count);
   const auto finishSteps = [&](std::size_t first, std::size_t end) {
@@ -330,7 +332,6 @@ OperationOutcome RunOperationChain(std::span<const OperationStep> steps, const O
     }
   };
   std::optional<ThreadHandoff> handoff;
-  CueInProgress progress;
   // Set up from the last step back, each writing into the lines of the one after it.
   ByteSink* next = route.capture != nullptr ? static_cast<ByteSink*>(&capture) : fileOutput;
   for (std::size_t k = count; k-- > 0;) {

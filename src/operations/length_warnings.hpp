@@ -18,7 +18,8 @@ inline constexpr OperationTraits kTextLineTestTraits = {
 // Reads the input block by block (a header line, then text lines up to an empty line) and
 // logs, in the ".len" log, over-long lines and blocks (a SubtitleFullLength of 0 or less
 // sets no limit on a block's length), lines wider than PixelTextWidthMax,
-// leading spaces, tags, capitals and, when asked, unbalanced or needlessly many lines. The
+// leading spaces, tags, capitals and, when asked, unbalanced or needlessly many lines; in a
+// subtitle file with times, each cue's times too (see CueTimingChecks). The
 // number of error entries goes to the status text. Writes no output file; an earlier ".len"
 // is removed whether or not a new one follows.
 // The operation as a step of the frame (RunOperation, RunOperationChain).

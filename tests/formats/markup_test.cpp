@@ -299,6 +299,16 @@ TEST(LiftedMarkupTest, TakesLongLinesInLinearTime) {
     Lift({line}, MarkupKind::kOverrideBlocks, lifted);
     EXPECT_EQ(PutBack(lifted.markup, lifted.plain), line) << unit;
   }
+  // Markup and spaces alone: every piece waits for a visible byte that never comes.
+  for (const std::string unit : {"<i> ", "{\\i1} "}) {
+    std::string line;
+    while (line.size() < (std::size_t{4} << 20))
+      line += unit;
+    Lifted lifted;
+    Lift({line}, MarkupKind::kTags, lifted);
+    ASSERT_EQ(lifted.plain.size(), 1u);
+    EXPECT_EQ(lifted.plain[0], std::string(line.size() / unit.size(), ' ')) << unit;
+  }
 }
 
 }  // namespace

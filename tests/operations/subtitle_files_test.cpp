@@ -226,15 +226,27 @@ TEST(SubtitleFilesTest, AFileThatNeedsNoChangeComesOutByteIdentical) {
   EXPECT_EQ(corrected.outcome, OperationOutcome::kNothingToChange);
 }
 
-// Joined, these two lines would read as a time line and start a cue of their own.
-TEST(SubtitleFilesTest, ACueWhoseNewTextWouldReadAsATimeLineStaysAsItWas) {
-  const std::string srt =
+// A cue whose new lines would read back as more than its text keeps its text: two lines
+// that joined read as a time line, a last line of digits that the next cue's time line
+// follows at once (it would be read as that cue's number). With an empty line between, the
+// digits are text and the cut is made.
+TEST(SubtitleFilesTest, ACueWhoseNewTextWouldReadAsAnotherCueStaysAsItWas) {
+  const std::string times =
       "1\n00:00:01,000 --> 00:00:04,000\n00:00:05,000\n--> 00:00:06,000\n\n"
       "2\n00:00:07,000 --> 00:00:09,000\n\xC4\xE0,\n\xEA\xEE\xED\xE5\xF7\xED\xEE.\n";
-  const RunResult run = RunOn(TextToOneLineStep(), "film.srt", srt, Win1251Options());
-  EXPECT_EQ(run.output,
+  EXPECT_EQ(RunOn(TextToOneLineStep(), "film.srt", times, Win1251Options()).output,
             "1\n00:00:01,000 --> 00:00:04,000\n00:00:05,000\n--> 00:00:06,000\n\n"
             "2\n00:00:07,000 --> 00:00:09,000\n\xC4\xE0, \xEA\xEE\xED\xE5\xF7\xED\xEE.\n");
+
+  ProcessingOptions options = Win1251Options();
+  options.sedSubLineLength = 10;
+  const std::string said = "\xCE\xED \xF1\xEA\xE0\xE7\xE0\xEB 42";  // "Он сказал 42"
+  const std::string next = "00:00:03,000 --> 00:00:04,000\n\xC4\xE0.\n";
+  const std::string close = "1\n00:00:01,000 --> 00:00:02,000\n" + said + "\n" + next;
+  EXPECT_EQ(RunOn(TextLineCutStep(options), "film.srt", close, options).output, close);
+  const std::string apart = "1\n00:00:01,000 --> 00:00:02,000\n" + said + "\n\n" + next;
+  EXPECT_EQ(RunOn(TextLineCutStep(options), "film.srt", apart, options).output,
+            "1\n00:00:01,000 --> 00:00:02,000\n\xCE\xED \xF1\xEA\xE0\xE7\xE0\xEB\n42\n\n" + next);
 }
 
 TEST(SubtitleFilesTest, AFileNotOfItsFormatIsRefusedNamingTheLine) {
@@ -292,6 +304,26 @@ TEST(SubtitleFilesTest, LengthTestChecksTheTimes) {
   off.MaxCharsPerSecond = off.MinDurationMs = off.MaxDurationMs = off.MinGapMs = 0;
   off.CheckCueOrder = false;
   EXPECT_EQ(RunOn(TextLineTestStep(), "film.srt", srt, off).log, "<none>");
+}
+
+// ASS events overlap by design; a file without a cue gives the commands no line at all.
+TEST(SubtitleFilesTest, OverlappingEventsAndFilesWithoutCuesLogNothing) {
+  const std::string ass =
+      "[Events]\r\n"
+      "Dialogue: 0,0:00:01.00,0:00:05.00,Default,,0,0,0,,\xC4\xE0.\r\n"
+      "Dialogue: 0,0:00:02.00,0:00:04.00,Sign,,0,0,0,,{\\an8}\xCC\xE0\xE3\xE0\xE7\xE8\xED\r\n"
+      "Dialogue: 0,0:00:00.50,0:00:03.00,Default,,0,0,0,,\xCD\xE5\xF2.\r\n";
+  EXPECT_EQ(RunOn(TextLineTestStep(), "film.ass", ass, Win1251Options()).log, "<none>");
+  for (const auto& [name, text] : {std::pair<const char*, std::string>{"film.srt", ""},
+                                   {"film.vtt", "WEBVTT\n\nNOTE \xEF\xF3\xF1\xF2\xEE\n"},
+                                   {"film.ass", "[Script Info]\r\nTitle: x\r\n"}}) {
+    ProcessingOptions options = Win1251Options();
+    options.WriteLogOnSetLength = true;
+    EXPECT_EQ(RunOn(TextLineTestStep(), name, text, options).log, "<none>") << name;
+    const RunResult cut = RunOn(TextLineCutStep(options), name, text, options);
+    EXPECT_EQ(cut.log, "<none>") << name;
+    EXPECT_EQ(cut.output, text) << name;
+  }
 }
 
 TEST(SubtitleFilesTest, LengthTestOfACueKeepsItsLengthRules) {
