@@ -265,7 +265,7 @@ bool TextCueReader::BreaksCue(std::span<const std::string_view> lines) const {
   for (const std::string_view line : lines) {
     if (IsBlank(line) || TimeLineOf(line)) return true;
   }
-  return numbersCues_ && endedByTimeLine_ && !lines.empty() && IsNumberLine(lines.back());
+  return endedByTimeLine_ && !lines.empty() && IsNumberLine(lines.back());
 }
 
 void TextCueReader::AddTextLine(const SplitLine& line) {

@@ -80,8 +80,8 @@ class SubtitleReader {
   virtual void RebuildCue(std::span<const std::string_view> lines, std::string& out) const = 0;
   // During CueText(): whether `lines`, in the place of the cue's text, would be read back
   // as other than its text: in SubRip and WebVTT a blank line or a time line, which end the
-  // cue there, or, in a SubRip cue that the next cue's time line follows at once, a last
-  // line that is a number, which would be read as that cue's. Never in ASS.
+  // cue there, or, in a cue that the next cue's time line follows at once, a last line that
+  // is a number, which would be read as that cue's number or identifier. Never in ASS.
   [[nodiscard]] virtual bool BreaksCue(std::span<const std::string_view> lines) const = 0;
 };
 

@@ -228,8 +228,8 @@ TEST(SubtitleFilesTest, AFileThatNeedsNoChangeComesOutByteIdentical) {
 
 // A cue whose new lines would read back as more than its text keeps its text: two lines
 // that joined read as a time line, a last line of digits that the next cue's time line
-// follows at once (it would be read as that cue's number). With an empty line between, the
-// digits are text and the cut is made.
+// follows at once (it would be read as that cue's number or identifier). With an empty line
+// between, the digits are text and the cut is made.
 TEST(SubtitleFilesTest, ACueWhoseNewTextWouldReadAsAnotherCueStaysAsItWas) {
   const std::string times =
       "1\n00:00:01,000 --> 00:00:04,000\n00:00:05,000\n--> 00:00:06,000\n\n"
@@ -244,6 +244,9 @@ TEST(SubtitleFilesTest, ACueWhoseNewTextWouldReadAsAnotherCueStaysAsItWas) {
   const std::string next = "00:00:03,000 --> 00:00:04,000\n\xC4\xE0.\n";
   const std::string close = "1\n00:00:01,000 --> 00:00:02,000\n" + said + "\n" + next;
   EXPECT_EQ(RunOn(TextLineCutStep(options), "film.srt", close, options).output, close);
+  const std::string webVtt =
+      "WEBVTT\n\n00:01.000 --> 00:02.000\n" + said + "\n00:03.000 --> 00:04.000\n\xC4\xE0.\n";
+  EXPECT_EQ(RunOn(TextLineCutStep(options), "film.vtt", webVtt, options).output, webVtt);
   const std::string apart = "1\n00:00:01,000 --> 00:00:02,000\n" + said + "\n\n" + next;
   EXPECT_EQ(RunOn(TextLineCutStep(options), "film.srt", apart, options).output,
             "1\n00:00:01,000 --> 00:00:02,000\n\xCE\xED \xF1\xEA\xE0\xE7\xE0\xEB\n42\n\n" + next);
