@@ -177,6 +177,22 @@ row() {
       m / 1024, xline, p, peer_s, xpeer, x, (note == "" ? "" : "  " note) }'
 }
 
+# rows_beside INPUT PEER-INPUT PEER-NAME: fix-delimiters, to-one-line, correct, test-length
+# and all-in-one on INPUT, each beside the same command on PEER-INPUT (a path outside the run
+# folder; all-in-one works on fresh copies of both, made in the timed part alike).
+rows_beside() {
+  local input=$1 peer=$2 name=$3 command mine copy
+  mine=$r/$(basename "$input")
+  copy=$r/mine.${input##*.}
+  for command in fix-delimiters to-one-line correct; do
+    row "$command" "$input" "$name" "${kc[@]}" "$command" "$peer" --out "$r/peer.out" \
+      -- "${kc[@]}" "$command" "$mine" --out "$r/op.out"
+  done
+  row test-length "$input" "$name" "${kc[@]}" test-length "$peer" -- "${kc[@]}" test-length "$mine"
+  row all-in-one "$input" "$name" sh -c 'cp "$1" "$2" && shift 2 && "$@" all-in-one "$0"' "$r/twin.txt" "$peer" "$r/twin.txt" "${kc[@]}" \
+    -- sh -c 'cp "$1" "$2" && shift 2 && "$@" all-in-one "$0"' "$copy" "$mine" "$copy" "${kc[@]}"
+}
+
 # Median seconds of COMMAND on INPUT (linked into the run folder), for the growth lines.
 seconds() {
   local input=$1 times=() i
@@ -214,33 +230,17 @@ if part table; then
   t=$in/twin
   mkdir -p "$t" && ln -f "$subs" "$t/subs.txt" && ln -f "$in/joined.txt" "$t/joined.txt"
   iconv -f CP1251 -t UTF-8 < "$in/joined.txt" > "$in/joined8.txt"
-  u=$r/utf8.txt
-  for command in fix-delimiters to-one-line correct; do
-    row "$command" "$in/utf8.txt" "same on 1251" "${kc[@]}" "$command" "$t/subs.txt" --out "$r/peer.out" \
-      -- "${kc[@]}" "$command" "$u" --out "$r/op.out"
-  done
-  row test-length "$in/utf8.txt" "same on 1251" "${kc[@]}" test-length "$t/subs.txt" \
-    -- "${kc[@]}" test-length "$u"
+  rows_beside "$in/utf8.txt" "$t/subs.txt" "same on 1251"
   row set-length "$in/joined8.txt" "same on 1251" "${kc[@]}" set-length "$t/joined.txt" --out "$r/peer.out" --set SubLineLength=42 \
     -- "${kc[@]}" set-length "$r/joined8.txt" --out "$r/op.out" --set SubLineLength=42
-  row all-in-one "$in/utf8.txt" "same on 1251" sh -c 'cp "$1" "$2" && shift 2 && "$@" all-in-one "$0"' "$r/twin.txt" "$t/subs.txt" "$r/twin.txt" "${kc[@]}" \
-    -- sh -c 'cp "$1" "$2" && shift 2 && "$@" all-in-one "$0"' "$r/mine.txt" "$u" "$r/mine.txt" "${kc[@]}"
 
   # The same commands on the input named .srt, a valid SubRip file: only the text of the
   # cues goes to the command, the numbers and times pass as they are. "x peer" is what
   # reading the format costs over the plain .txt run on the same bytes.
   ln -f "$subs" "$in/subs.srt"
-  v=$r/subs.srt
-  for command in fix-delimiters to-one-line correct; do
-    row "$command" "$in/subs.srt" "same as .txt" "${kc[@]}" "$command" "$t/subs.txt" --out "$r/peer.out" \
-      -- "${kc[@]}" "$command" "$v" --out "$r/op.out"
-  done
-  row test-length "$in/subs.srt" "same as .txt" "${kc[@]}" test-length "$t/subs.txt" \
-    -- "${kc[@]}" test-length "$v"
+  rows_beside "$in/subs.srt" "$t/subs.txt" "same as .txt"
   row set-length "$in/subs.srt" "same as .txt" "${kc[@]}" set-length "$t/subs.txt" --out "$r/peer.out" --set SubLineLength=42 \
-    -- "${kc[@]}" set-length "$v" --out "$r/op.out" --set SubLineLength=42
-  row all-in-one "$in/subs.srt" "same as .txt" sh -c 'cp "$1" "$2" && shift 2 && "$@" all-in-one "$0"' "$r/twin.txt" "$t/subs.txt" "$r/twin.txt" "${kc[@]}" \
-    -- sh -c 'cp "$1" "$2" && shift 2 && "$@" all-in-one "$0"' "$r/mine.srt" "$v" "$r/mine.srt" "${kc[@]}"
+    -- "${kc[@]}" set-length "$r/subs.srt" --out "$r/op.out" --set SubLineLength=42
 
   koi_from=$(printf '\\%o' $(seq 192 255))
   koi_to=$(printf '\\%o' 225 226 247 231 228 229 246 250 233 234 235 236 237 238 239 240 242 243 \

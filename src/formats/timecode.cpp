@@ -52,6 +52,13 @@ class TimeCursor {
     return true;
   }
 
+  // One of the bytes of `marks`.
+  bool TakeOneOf(std::string_view marks) {
+    if (at_ == end_ || marks.find(*at_) == std::string_view::npos) return false;
+    ++at_;
+    return true;
+  }
+
  private:
   static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -91,9 +98,22 @@ long long CommonShape(std::string_view text) {
   return ((hours * 60LL + minutes) * 60 + seconds) * 1000 + fraction;
 }
 
-std::optional<long long> Milliseconds(long long hours, long long minutes, long long seconds,
-                                      long long ms) {
-  if (hours < 0 || minutes < 0 || seconds < 0 || ms < 0) return std::nullopt;
+// The rest of a time at `cursor`: hours and a colon when `withHours`, then minutes, a colon,
+// seconds (each of at least `fieldDigits` digits, below 60), one of `marks` and a fraction
+// of at least `fractionDigits` digits that ends the text; in milliseconds.
+std::optional<long long> ReadClock(TimeCursor& cursor, bool withHours, std::size_t fieldDigits,
+                                   std::string_view marks, std::size_t fractionDigits) {
+  long long hours = 0;
+  if (withHours) {
+    hours = cursor.Digits(1, std::string_view::npos);  // as many as there are
+    if (hours < 0 || !cursor.Take(':')) return std::nullopt;
+  }
+  const long long minutes = cursor.Sixty(fieldDigits);
+  if (minutes < 0 || !cursor.Take(':')) return std::nullopt;
+  const long long seconds = cursor.Sixty(fieldDigits);
+  if (seconds < 0 || !cursor.TakeOneOf(marks)) return std::nullopt;
+  const long long ms = cursor.Fraction(fractionDigits);
+  if (ms < 0) return std::nullopt;
   return ((hours * 60 + minutes) * 60 + seconds) * 1000 + ms;
 }
 
@@ -105,13 +125,7 @@ std::optional<long long> ParseSubRipTime(std::string_view text) {
     if (ms >= 0) return ms;
   }
   TimeCursor cursor(text);
-  const long long hours = cursor.Digits(1, text.size());
-  if (hours < 0 || !cursor.Take(':')) return std::nullopt;
-  const long long minutes = cursor.Sixty(2);
-  if (minutes < 0 || !cursor.Take(':')) return std::nullopt;
-  const long long seconds = cursor.Sixty(2);
-  if (seconds < 0 || !(cursor.Take(',') || cursor.Take('.'))) return std::nullopt;
-  return Milliseconds(hours, minutes, seconds, cursor.Fraction(1));
+  return ReadClock(cursor, /*withHours=*/true, 2, ",.", 1);
 }
 
 std::optional<long long> ParseWebVttTime(std::string_view text) {
@@ -125,16 +139,7 @@ std::optional<long long> ParseWebVttTime(std::string_view text) {
     colons += c == ':' ? 1 : 0;
   if (colons != 1 && colons != 2) return std::nullopt;
   TimeCursor cursor(text);
-  long long hours = 0;
-  if (colons == 2) {
-    hours = cursor.Digits(1, text.size());
-    if (hours < 0 || !cursor.Take(':')) return std::nullopt;
-  }
-  const long long minutes = cursor.Sixty(2);
-  if (minutes < 0 || !cursor.Take(':')) return std::nullopt;
-  const long long seconds = cursor.Sixty(2);
-  if (seconds < 0 || !cursor.Take('.')) return std::nullopt;
-  return Milliseconds(hours, minutes, seconds, cursor.Fraction(3));
+  return ReadClock(cursor, /*withHours=*/colons == 2, 2, ".", 3);
 }
 
 std::optional<long long> ParseAssTime(std::string_view text) {
@@ -145,13 +150,7 @@ std::optional<long long> ParseAssTime(std::string_view text) {
     if (ms >= 0) return ms;
   }
   TimeCursor cursor(text);
-  const long long hours = cursor.Digits(1, text.size());
-  if (hours < 0 || !cursor.Take(':')) return std::nullopt;
-  const long long minutes = cursor.Sixty(1);
-  if (minutes < 0 || !cursor.Take(':')) return std::nullopt;
-  const long long seconds = cursor.Sixty(1);
-  if (seconds < 0 || !cursor.Take('.')) return std::nullopt;
-  return Milliseconds(hours, minutes, seconds, cursor.Fraction(1));
+  return ReadClock(cursor, /*withHours=*/true, 1, ".", 1);
 }
 
 }  // namespace kestro

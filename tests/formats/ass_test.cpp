@@ -28,12 +28,6 @@ const std::string kHeader =
 const std::string kFormat =
     "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
 
-struct FileCase {
-  const char* name;
-  std::string file;  // UTF-8, a "\n" for each line end
-  std::vector<ExpectedCue> cues;
-};
-
 const std::vector<FileCase>& FileCases() {
   static const std::vector<FileCase> cases = {
       {"dialogue, comments and styles",
@@ -102,19 +96,7 @@ const std::vector<FileCase>& FileCases() {
 }
 
 TEST(AssReaderTest, ReadsFilesAsWritten) {
-  for (const FileCase& c : FileCases()) {
-    for (const std::string_view end : kEnds) {
-      const std::string file = File(c.file, end);
-      for (const std::size_t pieceSize : kPieceSizes) {
-        SCOPED_TRACE(std::string(c.name) + ", piece size " + std::to_string(pieceSize) +
-                     ", line end " +
-                     (end == "\n"   ? "LF"
-                      : end == "\r" ? "CR"
-                                    : "CR LF"));
-        ExpectCues(Read(SubtitleFormat::kAss, file, pieceSize), file, c.cues, end);
-      }
-    }
-  }
+  ExpectReadsAsWritten(SubtitleFormat::kAss, FileCases());
 }
 
 TEST(AssReaderTest, KeepsAByteOrderMarkBeforeTheFirstSection) {

@@ -171,4 +171,29 @@ inline void ExpectCues(const Reading& reading, std::string_view file,
   }
 }
 
+// A file of a reader's table of cases and the cues it holds.
+struct FileCase {
+  const char* name;
+  std::string file;  // UTF-8, a "\n" for each line end
+  std::vector<ExpectedCue> cues;
+};
+
+// Reads every case as `format`, with every kind of line end, written in pieces of every
+// size (a piece may end between the CR and the LF of a line end), and checks its cues.
+inline void ExpectReadsAsWritten(SubtitleFormat format, const std::vector<FileCase>& cases) {
+  for (const FileCase& c : cases) {
+    for (const std::string_view end : kEnds) {
+      const std::string file = File(c.file, end);
+      for (const std::size_t pieceSize : kPieceSizes) {
+        SCOPED_TRACE(std::string(c.name) + ", piece size " + std::to_string(pieceSize) +
+                     ", line end " +
+                     (end == "\n"   ? "LF"
+                      : end == "\r" ? "CR"
+                                    : "CR LF"));
+        ExpectCues(Read(format, file, pieceSize), file, c.cues, end);
+      }
+    }
+  }
+}
+
 }  // namespace kestro::test_support

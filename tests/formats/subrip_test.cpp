@@ -11,12 +11,6 @@ namespace {
 
 using namespace test_support;
 
-struct FileCase {
-  const char* name;
-  std::string file;  // UTF-8, a "\n" for each line end
-  std::vector<ExpectedCue> cues;
-};
-
 const std::vector<FileCase>& FileCases() {
   static const std::vector<FileCase> cases = {
       {"two cues",
@@ -96,22 +90,8 @@ const std::vector<FileCase>& FileCases() {
   return cases;
 }
 
-// Every case with every kind of line end, written in pieces of every size: a piece may end
-// between the CR and the LF of a line end.
 TEST(SubRipReaderTest, ReadsFilesAsWritten) {
-  for (const FileCase& c : FileCases()) {
-    for (const std::string_view end : kEnds) {
-      const std::string file = File(c.file, end);
-      for (const std::size_t pieceSize : kPieceSizes) {
-        SCOPED_TRACE(std::string(c.name) + ", piece size " + std::to_string(pieceSize) +
-                     ", line end " +
-                     (end == "\n"   ? "LF"
-                      : end == "\r" ? "CR"
-                                    : "CR LF"));
-        ExpectCues(Read(SubtitleFormat::kSubRip, file, pieceSize), file, c.cues, end);
-      }
-    }
-  }
+  ExpectReadsAsWritten(SubtitleFormat::kSubRip, FileCases());
 }
 
 TEST(SubRipReaderTest, KeepsAByteOrderMarkOnTheFirstLine) {

@@ -11,12 +11,6 @@ namespace {
 
 using namespace test_support;
 
-struct FileCase {
-  const char* name;
-  std::string file;  // UTF-8, a "\n" for each line end
-  std::vector<ExpectedCue> cues;
-};
-
 const std::vector<FileCase>& FileCases() {
   static const std::vector<FileCase> cases = {
       {"cues with and without hours",
@@ -62,19 +56,7 @@ const std::vector<FileCase>& FileCases() {
 }
 
 TEST(WebVttReaderTest, ReadsFilesAsWritten) {
-  for (const FileCase& c : FileCases()) {
-    for (const std::string_view end : kEnds) {
-      const std::string file = File(c.file, end);
-      for (const std::size_t pieceSize : kPieceSizes) {
-        SCOPED_TRACE(std::string(c.name) + ", piece size " + std::to_string(pieceSize) +
-                     ", line end " +
-                     (end == "\n"   ? "LF"
-                      : end == "\r" ? "CR"
-                                    : "CR LF"));
-        ExpectCues(Read(SubtitleFormat::kWebVtt, file, pieceSize), file, c.cues, end);
-      }
-    }
-  }
+  ExpectReadsAsWritten(SubtitleFormat::kWebVtt, FileCases());
 }
 
 TEST(WebVttReaderTest, KeepsAByteOrderMarkBeforeTheSignature) {
