@@ -73,6 +73,10 @@ struct ProcessingOptions {
   int MinGapMs = 83;          // between the end of a cue and the start of the next
   bool CheckCueOrder = true;  // numbers out of order, times running backwards
 
+  // Line breaks, spacing and dashes as Russian typesetting has them (the rules are in
+  // text/russian_typography.hpp); off keeps every command as it always was.
+  bool RussianTypography = false;
+
   // Measures nothing (0) until a front end supplies the real measure.
   TextWidthMeasure MeasureTextWidth = [](std::string_view) { return 0; };
 

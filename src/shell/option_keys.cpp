@@ -72,6 +72,7 @@ const OptionKey kOptionKeys[] = {
     {kParameters, "MaxDurationMs", &O::MaxDurationMs, IntRange{0, 600000}},
     {kParameters, "MinGapMs", &O::MinGapMs, IntRange{0, 10000}},
     {kParameters, "CheckCueOrder", &O::CheckCueOrder, {}},
+    {kParameters, "RussianTypography", &O::RussianTypography, {}},
 };
 
 }  // namespace

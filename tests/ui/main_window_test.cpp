@@ -371,6 +371,23 @@ TEST(ParametersDialogTest, TimingPageShowsAndWritesBackTheChecks) {
   EXPECT_TRUE(values.CheckCueOrder);
 }
 
+// The typography switch has a page of its own, shows the value and writes it back.
+TEST(ParametersDialogTest, RussianPageShowsAndWritesBackTheTypographySwitch) {
+  ProcessingOptions values = ProcessingOptions::ForMissingKeys();
+  {
+    TParametersForm dialog(values, nullptr);
+    dialog.show();
+    Find<QTabWidget>(dialog, "PageControl")->setCurrentWidget(Find<QWidget>(dialog, "tsRussian"));
+    auto* box = Find<QCheckBox>(dialog, "cbRussianTypography");
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_LE(box->sizeHint().width(), box->width()) << "caption cut off";
+    EXPECT_TRUE(Find<QWidget>(dialog, "gbRussian")->rect().contains(box->geometry()));
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::mouseClick(Find<QAbstractButton>(dialog, "btnClose"), Qt::LeftButton);
+  }
+  EXPECT_TRUE(values.RussianTypography);
+}
+
 // The window and both dialog pages draw at their sizes; the pictures are kept beside the
 // test binary for a look.
 TEST_F(MainWindowTest, Screenshots) {

@@ -181,9 +181,19 @@ TParametersForm::TParametersForm(ProcessingOptions& values, QWidget* parent)
       CheckBox(gbTiming, "cbCheckCueOrder", QStringLiteral("Check Order of Numbers and Times"),
                {8, 116, 262, 17});
 
+  // The rules of Russian typesetting for breaks, spaces and dashes: a page of their own.
+  auto* russian = new QWidget();
+  russian->setObjectName(QStringLiteral("tsRussian"));
+  auto* gbRussian = new QGroupBox(QStringLiteral(" Russian Text "), russian);
+  gbRussian->setObjectName(QStringLiteral("gbRussian"));
+  gbRussian->setGeometry(0, 0, 278, 44);
+  cbRussianTypography_ = CheckBox(gbRussian, "cbRussianTypography",
+                                  QStringLiteral("Russian Typography Rules"), {8, 19, 262, 17});
+
   pageControl_->addTab(main, QStringLiteral("Main"));
   pageControl_->addTab(strings, QStringLiteral("String && Length"));  // "&&" shows one "&"
   pageControl_->addTab(timing, QStringLiteral("Timing"));
+  pageControl_->addTab(russian, QStringLiteral("Russian"));
   pageControl_->setCurrentWidget(strings);
 
   auto* btnClose = new QPushButton(QStringLiteral("Close"), this);
@@ -222,6 +232,7 @@ void TParametersForm::FormCreate() {
   seMaxDurationMs_->setValue(v.MaxDurationMs);
   seMinGapMs_->setValue(v.MinGapMs);
   cbCheckCueOrder_->setChecked(v.CheckCueOrder);
+  cbRussianTypography_->setChecked(v.RussianTypography);
 }
 
 void TParametersForm::btnCloseClick() {
@@ -249,6 +260,7 @@ void TParametersForm::btnCloseClick() {
   v.MaxDurationMs = seMaxDurationMs_->Commit();
   v.MinGapMs = seMinGapMs_->Commit();
   v.CheckCueOrder = cbCheckCueOrder_->isChecked();
+  v.RussianTypography = cbRussianTypography_->isChecked();
   accept();
 }
 

@@ -47,6 +47,7 @@ class TParametersForm : public QDialog {
   SpinEdit* seMaxDurationMs_ = nullptr;
   SpinEdit* seMinGapMs_ = nullptr;
   QCheckBox* cbCheckCueOrder_ = nullptr;
+  QCheckBox* cbRussianTypography_ = nullptr;
 };
 
 }  // namespace kestro::ui
