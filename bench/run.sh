@@ -242,6 +242,27 @@ if part table; then
   row set-length "$in/subs.srt" "same as .txt" "${kc[@]}" set-length "$t/subs.txt" --out "$r/peer.out" --set SubLineLength=42 \
     -- "${kc[@]}" set-length "$r/subs.srt" --out "$r/op.out" --set SubLineLength=42
 
+  # The commands with the Russian typography rules (RussianTypography=1, "+ru") beside the
+  # same command without them; the options the rules act through are on in both runs.
+  ru=(--set RussianTypography=1)
+  j=$r/joined.txt
+  row "fix-delimiters +ru" "$subs" "same, rules off" "${kc[@]}" fix-delimiters "$s" --out "$r/peer.out" \
+    -- "${kc[@]}" fix-delimiters "$s" --out "$r/op.out" "${ru[@]}"
+  on=(--set LineAddSpaceAfterDelimiters=1)
+  row "to-one-line +ru" "$subs" "same, rules off" "${kc[@]}" to-one-line "$s" --out "$r/peer.out" "${on[@]}" \
+    -- "${kc[@]}" to-one-line "$s" --out "$r/op.out" "${on[@]}" "${ru[@]}"
+  on=(--set CaseCorrection=1)
+  row "correct +ru" "$subs" "same, rules off" "${kc[@]}" correct "$s" --out "$r/peer.out" "${on[@]}" \
+    -- "${kc[@]}" correct "$s" --out "$r/op.out" "${on[@]}" "${ru[@]}"
+  for equal in 0 1; do
+    on=(--set SubLineLength=42 --set SubLineCount=2 --set LineCutEqual=$equal)
+    row "set-length +ru$([[ $equal == 1 ]] && echo ' equal')" "$in/joined.txt" "same, rules off" \
+      "${kc[@]}" set-length "$j" --out "$r/peer.out" "${on[@]}" \
+      -- "${kc[@]}" set-length "$j" --out "$r/op.out" "${on[@]}" "${ru[@]}"
+  done
+  row "all-in-one +ru" "$subs" "same, rules off" sh -c 'cp "$1" "$2" && shift 2 && "$@" all-in-one "$0"' "$r/peer.txt" "$s" "$r/peer.txt" "${kc[@]}" \
+    -- sh -c 'cp "$1" "$2" && shift 2 && "$@" all-in-one "$0"' "$r/mine.txt" "$s" "$r/mine.txt" "${kc[@]}" "${ru[@]}"
+
   koi_from=$(printf '\\%o' $(seq 192 255))
   koi_to=$(printf '\\%o' 225 226 247 231 228 229 246 250 233 234 235 236 237 238 239 240 242 243 \
     244 245 230 232 227 254 251 253 255 249 248 252 224 241 193 194 215 199 196 197 214 218 201 \

@@ -1,8 +1,10 @@
-// Every cut ends and keeps every word of the line, in order, whatever the options.
+// Every cut ends and keeps every word of the line, in order, whatever the options; the
+// typeset cut puts several words on a line only within the width.
 #include <vector>
 
 #include "fuzz/fuzz_input.hpp"
 #include "text/line_breaking.hpp"
+#include "text/typeset_breaking.hpp"
 
 using kestro::fuzz::Check;
 
@@ -52,5 +54,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kestro::LineList equal;
   kestro::CutLineEqual(options, line, equal);
   Check(Words(equal) == words, "CutLineEqual keeps every word");
+
+  kestro::TypesetCutter typeset({.width = options.lineLength,
+                                 .balanced = options.reCut,
+                                 .fromEnd = options.fromEnd,
+                                 .threeLineCorrection = breakMode != kestro::LineBreakMode{},
+                                 .analyseWide = options.analyseWide,
+                                 .wideLetters = wide});
+  kestro::LineList typesetLines;
+  typeset.Cut(line, typesetLines);
+  Check(Words(typesetLines) == words, "the typeset cut keeps every word");
+  for (const std::string_view piece : typesetLines) {
+    Check(piece.find(' ') == std::string_view::npos ||
+              piece.size() <= static_cast<std::size_t>(std::max(options.lineLength, 1)),
+          "a typeset line of several words fits the width");
+  }
   return 0;
 }

@@ -33,6 +33,7 @@ inline ProcessingOptions RandomOptions(Input& input) {
   options.edDelimitersFix = std::string(input.Piece(5));
   options.edDelimiters = std::string(input.Piece(5));
   options.edExcludeFix = std::string(input.Piece(5));
+  options.RussianTypography = input.Flag();
   return options;
 }
 

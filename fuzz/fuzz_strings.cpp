@@ -36,6 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string lowered(s);
   LowerCapitalsAfterJoiners(lowered);
   Check(FoldCase(lowered) == FoldCase(s), "LowerCapitalsAfterJoiners only changes case");
+  std::string kept(s);
+  LowerCapitalsAfterJoiners(kept, HyphenCapitals::kKeepInNames);
+  bool keptOnlyLowers = kept.size() == s.size();
+  for (std::size_t i = 0; keptOnlyLowers && i < s.size(); ++i)
+    keptOnlyLowers = kept[i] == s[i] || kept[i] == lowered[i];
+  Check(keptOnlyLowers, "kKeepInNames lowers only what kLower lowers");
   Check(IsInteger(s) == ParseIniInteger(s).has_value(), "IsInteger and the INI parse agree");
   // The searches that run 16 bytes a step agree with plain ones.
   LetterCounts counts;

@@ -4,6 +4,7 @@
 
 #include "text/byte_pairs.hpp"
 #include "text/delimiters.hpp"
+#include "text/kept_spans.hpp"
 
 namespace kestro {
 namespace {
@@ -31,6 +32,7 @@ class LineFixer {
         exclusions_(options.edExcludeFix),
         useExclude_(options.cbUseExclude),
         excludeMode_(options.FixDelimitersMode),
+        typography_(options.RussianTypography),
         changing_(ChangingPairs()) {}
 
   // The pairs of neighbouring bytes that a fix can change; no other line changes.
@@ -46,30 +48,33 @@ class LineFixer {
         return fixed_;
       case FixMode::kDeleteBefore:
         fixed_.assign(line);
-        DeleteSpaceBeforeDelimitersInPlace(fixed_, delimiters_);
+        DeleteSpaceBeforeDelimitersInPlace(fixed_, delimiters_, Typography());
         return fixed_;
       case FixMode::kFixAround:
         break;
     }
     AddSpace(line, fixed_);
-    DeleteSpaceBeforeDelimitersInPlace(fixed_, delimiters_);
+    DeleteSpaceBeforeDelimitersInPlace(fixed_, delimiters_, Typography());
     return fixed_;
   }
 
  private:
-  void AddSpace(std::string_view line, std::string& out) const {
+  void AddSpace(std::string_view line, std::string& out) {
     if (useExclude_) {
-      AddSpaceAfterDelimitersExcludingInto(line, delimiters_, exclusions_, excludeMode_, out);
+      AddSpaceAfterDelimitersExcludingInto(line, delimiters_, exclusions_, excludeMode_, out,
+                                           Typography());
     } else {
-      AddSpaceAfterDelimitersInto(line, delimiters_, out);
+      AddSpaceAfterDelimitersInto(line, delimiters_, out, Typography());
     }
   }
+
+  KeptSpans* Typography() { return typography_ ? &kept_ : nullptr; }
 
   // The neighbouring bytes where a space may go in or out: a delimiter before a byte that
   // neither stops nor (without exclusions: another delimiter; with them: an excluded byte)
   // blocks a space, and a space before a stopping byte or a delimiter (the line end counts
   // as the byte after the last); deleting also drops a NUL that ends the line. The rules'
-  // other exceptions only keep lines as they are.
+  // other exceptions, and those of typography, only keep lines as they are.
   [[nodiscard]] BytePairSet ChangingPairs() const {
     const ByteSet stops(" .\n\r");
     std::string delimiters;  // each byte once
@@ -99,6 +104,8 @@ class LineFixer {
   ByteSet exclusions_;
   bool useExclude_;
   DelimiterExcludeMode excludeMode_;
+  bool typography_;
+  KeptSpans kept_;
   BytePairSet changing_;
   std::string fixed_;
 };

@@ -1,11 +1,13 @@
 #include "operations/line_cut.hpp"
 
+#include <optional>
 #include <string>
 
 #include "operations/subtitle_lines.hpp"
 #include "platform/large_memory.hpp"
 #include "text/line_breaking.hpp"
 #include "text/strings.hpp"
+#include "text/typeset_breaking.hpp"
 
 namespace kestro {
 namespace {
@@ -19,7 +21,17 @@ class LineCutter {
         equal_{options_.sedSubLineLength,     options_.sedSubLineCount, options_.seDeltaSym,
                options_.LineLengthDisbalance, options_.cbFromTextEnd,   options_.cbLineAnalySym,
                options_.cbLineReCut,          options_.WideLetters},
-        pieces_(LargeMemory()) {}
+        pieces_(LargeMemory()) {
+    if (options_.RussianTypography) {
+      typeset_.emplace(TypesetCutOptions{
+          .width = options_.sedSubLineLength,
+          .balanced = options_.cbLineCutEqual,
+          .fromEnd = options_.cbFromTextEnd,
+          .threeLineCorrection = options_.BreakMode == LineBreakMode::kThreeLineCorrection,
+          .analyseWide = options_.cbLineCutEqual && options_.cbLineAnalySym,
+          .wideLetters = options_.WideLetters});
+    }
+  }
 
   // Writes `line`, cut into pieces when it is longer than the line length; `group` opens
   // the log entries.
@@ -30,7 +42,9 @@ class LineCutter {
       return;
     }
     pieces_.clear();
-    if (options_.cbLineCutEqual) {
+    if (typeset_) {
+      typeset_->Cut(line, pieces_);
+    } else if (options_.cbLineCutEqual) {
       CutLineEqual(equal_, line, pieces_);
     } else {
       CutLine(options_.sedSubLineLength, options_.BreakMode, options_.cbFromTextEnd, line, pieces_);
@@ -54,6 +68,7 @@ class LineCutter {
   OperationContext& context_;
   const ProcessingOptions& options_;
   const EqualCutOptions equal_;
+  std::optional<TypesetCutter> typeset_;  // with the Russian typography rules
   LineList pieces_;
   std::string entry_;
 };

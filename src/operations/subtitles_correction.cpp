@@ -4,6 +4,7 @@
 
 #include "text/byte_pairs.hpp"
 #include "text/byte_search.hpp"
+#include "text/dashes.hpp"
 #include "text/strings.hpp"
 #include "text/tags.hpp"
 
@@ -11,6 +12,7 @@ namespace kestro {
 namespace {
 
 constexpr char kEnDash = '\x96';
+constexpr std::string_view kDashEntry = " = Change Tire-Symbol!";
 
 bool Holds(std::string_view text, char c) {
   return text.find(c) != std::string_view::npos;
@@ -23,10 +25,17 @@ bool MayTrim(std::string_view line) {
 
 // The pairs of neighbouring bytes (see BytePairSet) without which no step changes a line:
 // the bytes some step replaces or removes, two spaces, a space or a tag at an end, and,
-// with the case correction, a capital after a joiner.
+// with the case correction, a capital after a joiner. Russian typography changes only a
+// dash that follows a space.
 BytePairSet ChangingPairs(const ProcessingOptions& options) {
   BytePairSet pairs;
-  std::string replaced = {'\0', kEnDash};
+  std::string replaced = {'\0'};
+  if (options.RussianTypography) {
+    for (const char dash : {'-', kEnDash})
+      pairs.Add(' ', dash);
+  } else {
+    replaced += kEnDash;
+  }
   if (options.ChangeYo) replaced += "\xA8\xB8";
   if (options.ChangeApostroph) replaced += "<>";
   for (const char c : replaced)
@@ -73,14 +82,18 @@ class LineCorrector {
       TrimInsideTagsInPlace(text_, ' ');
       if (text_.size() != before) Log(number + 1, " = Symbol-Code '32' Deleted!!!");
     }
-    if (Holds(text_, kEnDash)) {
-      Replace(kEnDash, '-', " = Change Tire-Symbol!");
+    if (options.RussianTypography) {
+      if (TypesetDashes(text_)) Log(number, kDashEntry);
+    } else {
+      Replace(kEnDash, '-', kDashEntry);
     }
     if (FindPair(text_, ' ', ' ') != std::string_view::npos) {
       CollapseSpacesInPlace(text_);
       Log(number, " = Remove Double Spaces!");
     }
-    if (options.CaseCorrection && LowerCapitalsAfterJoiners(text_)) {
+    const HyphenCapitals hyphen =
+        options.RussianTypography ? HyphenCapitals::kKeepInNames : HyphenCapitals::kLower;
+    if (options.CaseCorrection && LowerCapitalsAfterJoiners(text_, hyphen)) {
       Log(number, " = Correction String Case!");
     }
     if (options.ChangeYo) {

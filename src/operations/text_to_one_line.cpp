@@ -17,6 +17,7 @@ class LineCleaner {
       : addSpaces_(options.cbLineAddSpaceAfterDelimiters && !options.edDelimiters.empty()),
         useExclude_(options.cbUseExclude),
         excludeMode_(options.FixDelimitersMode),
+        typography_(options.RussianTypography),
         delimiters_(options.edDelimiters),
         exclusions_(options.edExcludeFix) {}
 
@@ -28,9 +29,10 @@ class LineCleaner {
       if (clean) return line;
       buffer.assign(line);
     } else if (useExclude_) {
-      AddSpaceAfterDelimitersExcludingInto(line, delimiters_, exclusions_, excludeMode_, buffer);
+      AddSpaceAfterDelimitersExcludingInto(line, delimiters_, exclusions_, excludeMode_, buffer,
+                                           Typography());
     } else {
-      AddSpaceAfterDelimitersInto(line, delimiters_, buffer);
+      AddSpaceAfterDelimitersInto(line, delimiters_, buffer, Typography());
     }
     // In place: a line as long as the file costs no second copy.
     CollapseSpacesInPlace(buffer);
@@ -39,11 +41,15 @@ class LineCleaner {
   }
 
  private:
+  KeptSpans* Typography() const { return typography_ ? &kept_ : nullptr; }
+
   bool addSpaces_;
   bool useExclude_;
   DelimiterExcludeMode excludeMode_;
+  bool typography_;
   ByteSet delimiters_;
   ByteSet exclusions_;
+  mutable KeptSpans kept_;  // scratch of the line at hand
 };
 
 bool StartsParagraph(std::string_view line, const ProcessingOptions& options) {

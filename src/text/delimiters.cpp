@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
+#include "text/russian_typography.hpp"
 #include "text/strings.hpp"
 
 namespace kestro {
@@ -51,6 +53,35 @@ std::size_t SkipWebAddress(std::string_view s) {
   return space == std::string_view::npos ? space : space + 1;
 }
 
+// What Russian typography forbids along one line, when asked to follow it: no space after
+// an opening quote, none before a closing quote, bracket or tag, none put into or dropped
+// from a kept span. The questions go from the start of the line on.
+class TypographyRules {
+ public:
+  TypographyRules(std::string_view s, KeptSpans* typography)
+      : s_(s), on_(typography != nullptr), walker_(on_ ? typography->Find(s) : kNoSpans) {}
+
+  [[nodiscard]] bool on() const noexcept { return on_; }
+
+  // Whether a space may go after the byte at `index`, which has a byte after it.
+  [[nodiscard]] bool AllowSpaceAfter(std::size_t index) {
+    if (!on_) return true;
+    const char next = s_[index + 1];
+    const bool closingTag = next == '<' && index + 2 < s_.size() && s_[index + 2] == '/';
+    return !typography::IsOpeningQuote(s_[index]) && !typography::IsClosingQuote(next) &&
+           next != ')' && next != ']' && !closingTag && !walker_.HoldsPair(index);
+  }
+  // Whether the space at `index` may be dropped.
+  [[nodiscard]] bool AllowDrop(std::size_t index) { return !on_ || !walker_.Holds(index); }
+
+ private:
+  static inline const std::vector<ByteSpan> kNoSpans;
+
+  std::string_view s_;
+  bool on_;
+  SpanWalker walker_;
+};
+
 // Builds a copy of a text with spaces inserted or dropped at some places, copying the
 // untouched stretches whole.
 class SpacedCopy {
@@ -85,12 +116,15 @@ class SpacedCopy {
 
 }  // namespace
 
-void AddSpaceAfterDelimitersInto(std::string_view s, const ByteSet& delimiter, std::string& out) {
+void AddSpaceAfterDelimitersInto(std::string_view s, const ByteSet& delimiter, std::string& out,
+                                 KeptSpans* typography) {
+  TypographyRules rules(s, typography);
   SpacedCopy copy(s, out);
   // The last two places never get a space.
   for (std::size_t i = 0; i + 2 < s.size(); ++i) {
     const char next = s[i + 1];
-    if (delimiter.Contains(s[i]) && !IsSpaceStop(next) && !delimiter.Contains(next)) {
+    if (delimiter.Contains(s[i]) && !IsSpaceStop(next) && !delimiter.Contains(next) &&
+        rules.AllowSpaceAfter(i)) {
       copy.InsertSpaceAfter(i);
     }
   }
@@ -99,13 +133,14 @@ void AddSpaceAfterDelimitersInto(std::string_view s, const ByteSet& delimiter, s
 
 void AddSpaceAfterDelimitersExcludingInto(std::string_view s, const ByteSet& delimiter,
                                           const ByteSet& excluded, DelimiterExcludeMode mode,
-                                          std::string& out) {
+                                          std::string& out, KeptSpans* typography) {
   const bool lastButOne = mode == DelimiterExcludeMode::kExcludeSpaceBeforeLast;
   const bool exclusive = mode == DelimiterExcludeMode::kExclude || lastButOne;
   const std::size_t n = s.size();
 
+  TypographyRules rules(s, typography);
   std::size_t start = 0;
-  if (exclusive) {
+  if (exclusive && !rules.on()) {
     start = SkipWebAddress(s);
     if (start == std::string_view::npos) {
       out.assign(s);
@@ -125,18 +160,22 @@ void AddSpaceAfterDelimitersExcludingInto(std::string_view s, const ByteSet& del
       if (i > 1 && (s[i - 2] == ' ' || s[i - 2] == '.')) continue;  // after a one-letter word
       if (i > 1 && i + 2 < n && IsDigit(s[i - 1]) && IsDigit(next)) continue;  // 13,14
     }
-    copy.InsertSpaceAfter(i);
+    if (rules.AllowSpaceAfter(i)) copy.InsertSpaceAfter(i);
   }
   copy.Finish();
 }
 
-void DeleteSpaceBeforeDelimitersInPlace(std::string& s, const ByteSet& delimiter) {
+void DeleteSpaceBeforeDelimitersInPlace(std::string& s, const ByteSet& delimiter,
+                                        KeptSpans* typography) {
   // Whether a byte goes depends on it and the byte after it, both still as they were:
   // bytes only ever move towards the start.
   const std::size_t n = s.size();
+  TypographyRules rules(s, typography);
   const auto drops = [&](std::size_t i) {
-    if (i + 1 == n) return s[i] == ' ' || s[i] == '\0';  // a stray terminator goes too
-    return s[i] == ' ' && (IsSpaceStop(s[i + 1]) || delimiter.Contains(s[i + 1]));
+    // A stray terminator goes too. A span never ends with a space.
+    if (i + 1 == n) return s[i] == ' ' || s[i] == '\0';
+    return s[i] == ' ' && (IsSpaceStop(s[i + 1]) || delimiter.Contains(s[i + 1])) &&
+           rules.AllowDrop(i);
   };
   std::size_t kept = 0;
   while (kept < n && !drops(kept))
@@ -147,22 +186,25 @@ void DeleteSpaceBeforeDelimitersInPlace(std::string& s, const ByteSet& delimiter
   s.resize(kept);
 }
 
-std::string AddSpaceAfterDelimiters(std::string_view s, const ByteSet& delimiters) {
+std::string AddSpaceAfterDelimiters(std::string_view s, const ByteSet& delimiters,
+                                    KeptSpans* typography) {
   std::string out;
-  AddSpaceAfterDelimitersInto(s, delimiters, out);
+  AddSpaceAfterDelimitersInto(s, delimiters, out, typography);
   return out;
 }
 
 std::string AddSpaceAfterDelimitersExcluding(std::string_view s, const ByteSet& delimiters,
-                                             const ByteSet& exclusions, DelimiterExcludeMode mode) {
+                                             const ByteSet& exclusions, DelimiterExcludeMode mode,
+                                             KeptSpans* typography) {
   std::string out;
-  AddSpaceAfterDelimitersExcludingInto(s, delimiters, exclusions, mode, out);
+  AddSpaceAfterDelimitersExcludingInto(s, delimiters, exclusions, mode, out, typography);
   return out;
 }
 
-std::string DeleteSpaceBeforeDelimiters(std::string_view s, const ByteSet& delimiters) {
+std::string DeleteSpaceBeforeDelimiters(std::string_view s, const ByteSet& delimiters,
+                                        KeptSpans* typography) {
   std::string out(s);
-  DeleteSpaceBeforeDelimitersInPlace(out, delimiters);
+  DeleteSpaceBeforeDelimitersInPlace(out, delimiters, typography);
   return out;
 }
 

@@ -62,6 +62,10 @@ bool IsSmallOrDigit(Byte b) {
   return IsLatinSmall(AsChar(b)) || IsCyrillicSmall(AsChar(b)) || IsDigit(AsChar(b));
 }
 
+bool IsCapital(Byte b) {
+  return IsLatinCapital(AsChar(b)) || IsCyrillicCapital(AsChar(b));
+}
+
 bool IsJoiner(Byte b) {
   return b == '\'' || b == '"' || b == '=' || b == '-';
 }
@@ -105,17 +109,31 @@ bool CountLetterCases(std::string_view s, LetterCounts& counts) {
   return counts.upperLatin > counts.lowerLatin || counts.upperCyrillic > counts.lowerCyrillic;
 }
 
-bool LowerCapitalsAfterJoiners(std::string& s) {
-  // Each test reads the bytes before i; walking from the end, those are still unchanged,
-  // so the tests see the text as it was without a copy.
+bool LowerCapitalsAfterJoiners(std::string& s, HyphenCapitals hyphen) {
+  // Each byte is judged by the two before it as they were, kept aside before any change.
   bool changed = false;
-  for (std::size_t i = s.size(); i-- > 2;) {
-    const char c = s[i];
-    if ((IsLatinCapital(c) || IsCyrillicCapital(c)) && IsJoiner(AsByte(s[i - 1])) &&
-        IsSmallOrDigit(AsByte(s[i - 2]))) {
-      s[i] = LowerChar1251(c);
+  Byte before = 0;
+  Byte beforeThat = 0;
+  // Whether the word being read began with a capital, unknown before its first letter or
+  // digit.
+  enum class WordStart { kUnknown, kCapital, kOther } wordStart = WordStart::kUnknown;
+  for (char& c : s) {
+    const Byte b = AsByte(c);
+    const bool capital = IsCapital(b);
+    if (capital && IsJoiner(before) && IsSmallOrDigit(beforeThat) &&
+        !(hyphen == HyphenCapitals::kKeepInNames && before == '-' &&
+          wordStart == WordStart::kCapital)) {
+      c = LowerChar1251(c);
       changed = true;
     }
+    if (capital || IsSmallOrDigit(b)) {
+      if (wordStart == WordStart::kUnknown)
+        wordStart = capital ? WordStart::kCapital : WordStart::kOther;
+    } else if (b != '-') {
+      wordStart = WordStart::kUnknown;
+    }
+    beforeThat = before;
+    before = b;
   }
   return changed;
 }

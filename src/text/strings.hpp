@@ -67,10 +67,17 @@ struct LetterCounts {
 // outnumber small letters in either alphabet: CountLetterCases("ABc", counts) is true.
 bool CountLetterCases(std::string_view s, LetterCounts& counts);
 
+// What LowerCapitalsAfterJoiners does with a capital after a hyphen.
+enum class HyphenCapitals {
+  kLower,        // the same as after the other joiners
+  kKeepInNames,  // kept when the hyphenated word begins with a capital: "Нью-Йорк"
+};
+
 // Lowers a capital that follows a joiner (' " = -) which follows a small letter or a digit,
-// judging by the text as it was before the call: "а-Б-В" becomes "а-б-В". True when a byte
-// changed.
-bool LowerCapitalsAfterJoiners(std::string& s);
+// judging by the text as it was before the call: "а-Б-В" becomes "а-б-В". A word, for
+// kKeepInNames, begins at the first letter or digit after anything but letters, digits
+// and hyphens. True when a byte changed.
+bool LowerCapitalsAfterJoiners(std::string& s, HyphenCapitals hyphen = HyphenCapitals::kLower);
 
 // Cutting at the first or last occurrence of byte `c`. An absent `c` gives all of `s` for
 // TextBeforeChar and TextAfterLastChar, and "" for TextAfterChar and TextBeforeLastChar.

@@ -75,4 +75,27 @@ void TrimInsideTagsInPlace(std::string& s, char c) {
   s.resize(size);
 }
 
+bool OpensTag(std::string_view s, std::size_t at) {
+  std::size_t name = at + 1;
+  if (name < s.size() && s[name] == '/') ++name;
+  return name < s.size() && (IsDigit(s[name]) || IsLatinSmall(static_cast<char>(s[name] | 0x20)));
+}
+
+std::size_t MarkupAtStart(std::string_view word) {
+  if (word.empty()) return 0;
+  const bool tag = word.front() == '<';
+  if (tag ? !OpensTag(word, 0) : word.front() != '{') return 0;
+  const std::size_t close = word.find_first_of(tag ? "<>\n\r" : "}\n\r", 1);
+  return close != std::string_view::npos && word[close] == (tag ? '>' : '}') ? close + 1 : 0;
+}
+
+std::size_t MarkupAtEnd(std::string_view word) {
+  if (word.size() < 2 || (word.back() != '>' && word.back() != '}')) return 0;
+  const bool tag = word.back() == '>';
+  const std::size_t open = word.find_last_of(tag ? "<>\n\r" : "{\n\r", word.size() - 2);
+  if (open == std::string_view::npos || word[open] != (tag ? '<' : '{')) return 0;
+  if (tag && !OpensTag(word, open)) return 0;
+  return word.size() - open;
+}
+
 }  // namespace kestro

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/cp1251.hpp"
 #include "support/recording_host.hpp"
 #include "support/temp_folder.hpp"
 
@@ -114,6 +115,63 @@ TEST_F(DelimitersFixTest, ExcludeRulesFollowTheOptions) {
   options.cbUseExclude = false;
   Fix("pi 13,14\r\n");
   EXPECT_EQ(ReadFile(output), "pi 13, 14\r\n");
+}
+
+// Quotes, brackets, override blocks, tags and addresses come through as they are, in every
+// exclude mode; the rest of each line is fixed as before.
+TEST_F(DelimitersFixTest, RussianTypographyKeepsQuotesMarkupAndAddresses) {
+  const std::string text = Cp1251(
+      "{\\an8}«Бубум!» — сказал он,и вышел.\r\n"
+      "Он спросил: \"Чьи это машины?\". Никто.\r\n"
+      "<i>Пишите на name[at]gmail.com ,ждём.</i>\r\n"
+      "Ссылка: https://ya.ru/search?text=кино,сериалы\r\n"
+      "{\\fad(320,689)}Тише!Он спит.\r\n"
+      "{\\pos(10 ,20)}Стой ,кто идёт?\r\n");
+  const std::string typeset = Cp1251(
+      "{\\an8}«Бубум!» — сказал он, и вышел.\r\n"
+      "Он спросил: \"Чьи это машины?\". Никто.\r\n"
+      "<i>Пишите на name[at]gmail.com, ждём.</i>\r\n"
+      "Ссылка: https://ya.ru/search?text=кино,сериалы\r\n"
+      "{\\fad(320,689)}Тише! Он спит.\r\n"
+      "{\\pos(10 ,20)}Стой, кто идёт?\r\n");
+  const std::string logText =
+      "1 = Fix Space Around Delimiters\r\n3 = Fix Space Around Delimiters\r\n"
+      "5 = Fix Space Around Delimiters\r\n6 = Fix Space Around Delimiters\r\n" +
+      kSeparator + "\r\n>> 4 Fixed Strings\r\n";
+  // Each run in a folder of its own: an output that exists already stops a run.
+  const auto fix = [&](std::string& logged) {
+    TempFolder own;
+    WriteFile(own / "x.txt", text);
+    TextDelimitersFix({own / "x.txt", own / "x.out", false}, FixMode::kFixAround, options, host);
+    logged = ReadOrNone(own / "x.fix");
+    return ReadOrNone(own / "x.out");
+  };
+  std::string logged;
+  options.RussianTypography = true;
+  struct Config {
+    bool useExclude;
+    DelimiterExcludeMode mode;
+  } const configs[] = {
+      {false, DelimiterExcludeMode::kNoExclude},
+      {true, DelimiterExcludeMode::kNoExclude},
+      {true, DelimiterExcludeMode::kExclude},
+      {true, DelimiterExcludeMode::kExcludeSpaceBeforeLast},
+  };
+  for (const Config& config : configs) {
+    options.cbUseExclude = config.useExclude;
+    options.FixDelimitersMode = config.mode;
+    EXPECT_EQ(fix(logged), typeset) << config.useExclude << static_cast<int>(config.mode);
+    EXPECT_EQ(logged, logText) << config.useExclude << static_cast<int>(config.mode);
+  }
+
+  options.RussianTypography = false;
+  options.cbUseExclude = false;
+  EXPECT_EQ(fix(logged), Cp1251("{\\an8}«Бубум! » — сказал он, и вышел.\r\n"
+                                "Он спросил: \"Чьи это машины? \". Никто.\r\n"
+                                "<i>Пишите на name[at] gmail.com, ждём.</i>\r\n"
+                                "Ссылка: https://ya.ru/search? text=кино, сериалы\r\n"
+                                "{\\fad(320, 689) }Тише! Он спит.\r\n"
+                                "{\\pos(10, 20) }Стой, кто идёт?\r\n"));
 }
 
 TEST_F(DelimitersFixTest, EmptyDelimitersStopFirst) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/cp1251.hpp"
 #include "support/recording_host.hpp"
 #include "support/temp_folder.hpp"
 #include "text/strings.hpp"
@@ -71,6 +72,49 @@ TEST_F(CorrectionTest, OptionalStepsFollowTheirOptions) {
   EXPECT_EQ(log,
             "1 = Correction String Case!\r\n1 = Change 'YO' letter!\r\n1 = Change 'yo' letter!\r\n"
             "1 = Change Begin-Apostroph!\r\n1 = Change End-Apostroph\r\n");
+}
+
+// The same lines with Russian typography on and off; case correction is on in both. An
+// unchanged line leaves no output and no log.
+TEST_F(CorrectionTest, RussianTypographySetsWordDashesAndKeepsHyphenatedNames) {
+  struct Case {
+    std::string_view line;
+    std::string_view on, onLog;
+    std::string_view off, offLog;
+  } const cases[] = {
+      {"Месяц – это большой срок.", "Месяц — это большой срок.", "1 = Change Tire-Symbol!",
+       "Месяц - это большой срок.", "1 = Change Tire-Symbol!"},
+      // No en dash: only the option lets the line past the quick look.
+      {"Москва - столица России.", "Москва — столица России.", "1 = Change Tire-Symbol!",
+       "Москва - столица России.", ""},
+      {"Он - мой брат - и мой друг.", "Он — мой брат — и мой друг.", "1 = Change Tire-Symbol!",
+       "Он - мой брат - и мой друг.", ""},
+      {"– Ты где? – Дома.", "– Ты где? – Дома.", "", "- Ты где? - Дома.",
+       "1 = Change Tire-Symbol!"},
+      {"Война 1941–1945 годов.", "Война 1941–1945 годов.", "", "Война 1941-1945 годов.",
+       "1 = Change Tire-Symbol!"},
+      {"Он улетел в Сан-Диего – навсегда.", "Он улетел в Сан-Диего — навсегда.",
+       "1 = Change Tire-Symbol!", "Он улетел в Сан-диего - навсегда.",
+       "1 = Change Tire-Symbol!\r\n1 = Correction String Case!"},
+      {"  Я  знаю, кто-То  –  здесь. ", "Я знаю, кто-то — здесь.",
+       "2 = Symbol-Code '32' Deleted!!!\r\n1 = Change Tire-Symbol!\r\n"
+       "1 = Remove Double Spaces!\r\n1 = Correction String Case!",
+       "Я знаю, кто-то - здесь.",
+       "2 = Symbol-Code '32' Deleted!!!\r\n1 = Change Tire-Symbol!\r\n"
+       "1 = Remove Double Spaces!\r\n1 = Correction String Case!"},
+  };
+  options.CaseCorrection = true;
+  for (const bool typography : {true, false}) {
+    options.RussianTypography = typography;
+    for (const Case& c : cases) {
+      const std::string line = Cp1251(c.line);
+      const std::string corrected = Cp1251(typography ? c.on : c.off);
+      const std::string_view entries = typography ? c.onLog : c.offLog;
+      const bool same = corrected == line;
+      EXPECT_EQ(Correct(line), same ? "<none>" : corrected + "\r\n") << c.line << typography;
+      EXPECT_EQ(log, same ? "<none>" : std::string(entries) + "\r\n") << c.line << typography;
+    }
+  }
 }
 
 TEST_F(CorrectionTest, BlankLinesCountButAreNeverTouched) {

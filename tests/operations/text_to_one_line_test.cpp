@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/cp1251.hpp"
 #include "support/recording_host.hpp"
 #include "support/temp_folder.hpp"
 
@@ -63,6 +64,43 @@ TEST_F(TextToOneLineTest, AddsSpacesAfterDelimitersWhenAsked) {
   EXPECT_EQ(Join("pi 13,14,ok\r\n"), "pi 13,14, ok\r\n\r\n");
   options.edDelimiters = "";
   EXPECT_EQ(Join("Yes,sir!\r\n"), "Yes,sir!\r\n\r\n");
+}
+
+TEST_F(TextToOneLineTest, RussianTypographyKeepsQuotesMarkupAndAddresses) {
+  const std::string text = Cp1251(
+      "{\\an8}«Бубум!» —\r\n"
+      "сказал он,и вышел.\r\n"
+      "\r\n"
+      "<font color=\"#ff0000\">Пишите на name[at]gmail.com,</font>\r\n"
+      "ссылка: https://ya.ru/search?text=кино,сериалы\r\n");
+  options.cbLineAddSpaceAfterDelimiters = true;
+  options.RussianTypography = true;
+  struct Config {
+    bool useExclude;
+    DelimiterExcludeMode mode;
+  } const configs[] = {
+      {false, DelimiterExcludeMode::kNoExclude},
+      {true, DelimiterExcludeMode::kNoExclude},
+      {true, DelimiterExcludeMode::kExclude},
+      {true, DelimiterExcludeMode::kExcludeSpaceBeforeLast},
+  };
+  for (const Config& config : configs) {
+    options.cbUseExclude = config.useExclude;
+    options.FixDelimitersMode = config.mode;
+    EXPECT_EQ(Join(text), Cp1251("{\\an8}«Бубум!» — сказал он, и вышел.\r\n"
+                                 "\r\n"
+                                 "<font color=\"#ff0000\">Пишите на name[at]gmail.com,</font> "
+                                 "ссылка: https://ya.ru/search?text=кино,сериалы\r\n"
+                                 "\r\n"))
+        << config.useExclude << static_cast<int>(config.mode);
+  }
+  options.RussianTypography = false;
+  options.cbUseExclude = false;
+  EXPECT_EQ(Join(text), Cp1251("{\\an8}«Бубум! » — сказал он, и вышел.\r\n"
+                               "\r\n"
+                               "<font color=\"#ff0000\">Пишите на name[at] gmail.com, </font> "
+                               "ссылка: https://ya.ru/search? text=кино, сериалы\r\n"
+                               "\r\n"));
 }
 
 TEST_F(TextToOneLineTest, LogsCleanedLinesLongerThanTheLimit) {

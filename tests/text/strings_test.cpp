@@ -5,10 +5,13 @@
 #include <climits>
 #include <string>
 
+#include "support/cp1251.hpp"
+
 namespace kestro {
 namespace {
 
 using namespace std::string_literals;
+using test_support::Cp1251;
 
 // Windows-1251 spellings used below.
 const std::string kYoCapital = "\xA8";               // Ё
@@ -131,6 +134,33 @@ TEST(LowerCapitalsAfterJoinersTest, JudgesByTheOriginalText) {
     std::string s = c.before;
     EXPECT_EQ(LowerCapitalsAfterJoiners(s), c.changed) << c.before;
     EXPECT_EQ(s, c.after) << c.before;
+  }
+}
+
+TEST(LowerCapitalsAfterJoinersTest, KeepInNamesSparesOnlyHyphenatedNames) {
+  struct Case {
+    std::string_view before, lowered, kept;  // with kLower and with kKeepInNames
+  } const cases[] = {
+      {"Сан-Диего", "Сан-диего", "Сан-Диего"},
+      {"Блетчли-Парк", "Блетчли-парк", "Блетчли-Парк"},
+      {"Жан-Поль", "Жан-поль", "Жан-Поль"},
+      {"в Нью-Йорк", "в Нью-йорк", "в Нью-Йорк"},
+      {"«Нью-Йорк»", "«Нью-йорк»", "«Нью-Йорк»"},
+      {"<i>Ростов-на-Дону</i>", "<i>Ростов-на-дону</i>", "<i>Ростов-на-Дону</i>"},
+      {"-Жан-Поль!", "-Жан-поль!", "-Жан-Поль!"},  // a dialogue dash joined to the name
+      {"кто-То", "кто-то", "кто-то"},
+      {"Нина,кто-То", "Нина,кто-то", "Нина,кто-то"},  // a word starts after the comma
+      {"1-Я", "1-я", "1-я"},
+      {"Rock'N'Roll", "Rock'n'Roll", "Rock'n'Roll"},  // only the hyphen spares a capital
+  };
+  for (const Case& c : cases) {
+    for (const auto hyphen : {HyphenCapitals::kLower, HyphenCapitals::kKeepInNames}) {
+      const std::string before = Cp1251(c.before);
+      const std::string expected = Cp1251(hyphen == HyphenCapitals::kLower ? c.lowered : c.kept);
+      std::string s = before;
+      EXPECT_EQ(LowerCapitalsAfterJoiners(s, hyphen), expected != before) << c.before;
+      EXPECT_EQ(s, expected) << c.before << " hyphen " << static_cast<int>(hyphen);
+    }
   }
 }
 

@@ -1,0 +1,50 @@
+#include "text/dashes.hpp"
+
+#include <algorithm>
+#include <string_view>
+
+#include "text/russian_typography.hpp"
+#include "text/tags.hpp"
+
+namespace kestro {
+namespace {
+
+// Whether `word` is style tags and override blocks alone: "<i>", "{y:i}", "</i><b>".
+bool IsOnlyTags(std::string_view word) {
+  while (!word.empty()) {
+    const std::size_t tag = MarkupAtStart(word);
+    if (tag == 0) return false;
+    word.remove_prefix(tag);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TypesetDashes(std::string& s) {
+  const std::string_view text = s;  // only single bytes change: the view stays valid
+  bool changed = false;
+  // The word before the one looked at, tags aside; empty before the first word, where a
+  // dash opens a turn of dialogue. Each word is judged once, as the word before a dash.
+  std::string_view previous;
+  std::size_t start = text.find_first_not_of(' ');
+  while (start != std::string_view::npos) {
+    const std::size_t end = std::min(text.find(' ', start), text.size());
+    const std::string_view word = text.substr(start, end - start);
+    if (typography::IsDashWord(word)) {
+      const bool opensTurn = previous.empty() || typography::EndsSentence(previous);
+      const bool betweenSpaces = start > 0 && end < text.size();
+      if (!opensTurn && betweenSpaces && word.front() != typography::kEmDash) {
+        s[start] = typography::kEmDash;
+        changed = true;
+      }
+      previous = word;
+    } else if (!IsOnlyTags(word)) {
+      previous = word;
+    }
+    start = text.find_first_not_of(' ', end);
+  }
+  return changed;
+}
+
+}  // namespace kestro

@@ -1,0 +1,226 @@
+#include "text/russian_typography.hpp"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "text/strings.hpp"
+#include "text/tags.hpp"
+
+namespace kestro::typography {
+namespace {
+
+// The Windows-1251 bytes of a UTF-8 word made of Russian letters and ASCII. The word lists
+// below are written readably and converted once.
+std::string Cp1251OfRussian(std::string_view utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead < 0x80 || i + 1 == utf8.size()) {
+      out.push_back(static_cast<char>(lead));
+      continue;
+    }
+    const auto code = static_cast<unsigned>(((lead & 0x1F) << 6) |
+                                            (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+    if (code == 0x401) {
+      out.push_back('\xA8');  // Ё
+    } else if (code == 0x451) {
+      out.push_back('\xB8');  // ё
+    } else if (code == 0xB0) {
+      out.push_back('\xB0');  // °
+    } else {
+      out.push_back(static_cast<char>(code - 0x410 + 0xC0));  // А..я
+    }
+  }
+  return out;
+}
+
+// A sorted list of small-letter words.
+class WordList {
+ public:
+  WordList(std::initializer_list<std::string_view> utf8) {
+    for (const std::string_view word : utf8)
+      words_.push_back(Cp1251OfRussian(word));
+    std::sort(words_.begin(), words_.end());
+  }
+  [[nodiscard]] bool Holds(std::string_view smallWord) const {
+    return std::binary_search(words_.begin(), words_.end(), smallWord);
+  }
+
+ private:
+  std::vector<std::string> words_;
+};
+
+// Words a line does not end with: one-letter words, short prepositions and conjunctions,
+// and the negations.
+const WordList& KeepsNextWord() {
+  static const WordList list = {
+      "в",      "и",    "с",    "к",    "а",      "о",   "у",   "я",   "на",  "не",  "ни",
+      "по",     "за",   "из",   "от",   "до",     "но",  "да",  "во",  "со",  "ко",  "об",
+      "обо",    "изо",  "ото",  "без",  "для",    "при", "про", "над", "под", "или", "из-за",
+      "из-под", "безо", "надо", "подо", "передо", "ль",  "аж",  "уж"};
+  return list;
+}
+
+// Particles that do not start a line: they stay with the word before.
+const WordList& KeepsPreviousWord() {
+  static const WordList list = {"бы", "б", "ли", "ль", "же", "ж"};
+  return list;
+}
+
+// Units and signs written after a number.
+const WordList& Units() {
+  static const WordList list = {
+      "%",   "°",   "км", "м",   "см",   "мм",  "кг",  "г",    "мг",  "т",    "л",    "мл", "ч",
+      "мин", "сек", "с",  "руб", "р",    "коп", "млн", "млрд", "тыс", "долл", "$",    "шт", "га",
+      "кв",  "гб",  "мб", "кб",  "км/ч", "м/с", "лет", "года", "год", "кал",  "ккал", "вт", "квт"};
+  return list;
+}
+
+// Words before a number: "№ 5", "§ 3".
+bool IsNumberSign(std::string_view core) {
+  return core == "\xB9" || core == "\xA7";
+}
+
+// "т" before "е", "д", "п", "к", "н": the short forms "т. е." and the like.
+bool IsThatIsPair(std::string_view before, std::string_view after) {
+  return before == "\xF2" && after.size() == 1 &&
+         std::string_view("\xE5\xE4\xEF\xEA\xED").find(after[0]) != std::string_view::npos;
+}
+
+bool IsCapital(char c) {
+  return IsCyrillicCapital(c) || IsLatinCapital(c);
+}
+
+bool IsPunctuation(char c) {
+  return std::string_view(".,!?:;").find(c) != std::string_view::npos || c == kEllipsis;
+}
+
+bool EndsSentenceMark(char c) {
+  return c == '.' || c == '!' || c == '?' || c == kEllipsis;
+}
+
+// A word split into what stands around its letters: quotes, brackets and style tags before
+// it; punctuation, closing quotes, brackets and tags after it.
+struct WordParts {
+  std::string_view core;
+  char lastMark = '\0';   // the last punctuation mark after the core, '\0' when none
+  bool dotAfter = false;  // the core is followed directly by "."
+};
+
+bool IsOpener(char c) {
+  return IsOpeningQuote(c) || c == '"' || c == '\'' || c == '(' || c == '[';
+}
+
+bool IsCloser(char c) {
+  return IsClosingQuote(c) || c == ')' || c == ']';
+}
+
+WordParts PartsOf(std::string_view word) {
+  for (;;) {
+    if (const std::size_t tag = MarkupAtStart(word); tag > 0 && tag < word.size()) {
+      word.remove_prefix(tag);
+    } else if (word.size() > 1 && IsOpener(word.front())) {
+      word.remove_prefix(1);
+    } else {
+      break;
+    }
+  }
+  WordParts parts;
+  for (;;) {
+    if (const std::size_t tag = MarkupAtEnd(word); tag > 0 && tag < word.size()) {
+      word.remove_suffix(tag);
+    } else if (word.size() > 1 && IsCloser(word.back())) {
+      word.remove_suffix(1);
+    } else if (word.size() > 1 && IsPunctuation(word.back())) {
+      if (parts.lastMark == '\0') parts.lastMark = word.back();
+      parts.dotAfter = word.back() == '.';
+      word.remove_suffix(1);
+    } else {
+      break;
+    }
+  }
+  parts.core = word;
+  return parts;
+}
+
+// The core in small letters, when it is short enough to be in a list (else empty).
+std::string SmallCore(std::string_view core) {
+  if (core.size() > 6) return {};
+  std::string small(core);
+  for (char& c : small)
+    c = LowerChar1251(c);
+  return small;
+}
+
+// "А." or "А.С.": initials, one capital letter and a full stop each.
+bool IsInitials(std::string_view word) {
+  if (word.empty() || word.size() % 2 != 0) return false;
+  for (std::size_t i = 0; i < word.size(); i += 2) {
+    if (!IsCapital(word[i]) || word[i + 1] != '.') return false;
+  }
+  return true;
+}
+
+// "г." (господин, год) and "г-н", "г-жа" before a name.
+bool IsTitleBeforeName(std::string_view small, bool dotAfter) {
+  return (small == "\xE3" && dotAfter) || small == "\xE3-\xED" || small == "\xE3-\xE6\xE0";
+}
+
+}  // namespace
+
+bool IsOpeningQuote(char c) {
+  return c == '\xAB' || c == '\x84' || c == '\x93';
+}
+
+bool IsClosingQuote(char c) {
+  return c == '\xBB' || c == '\x94' || c == '\x92' || c == '"' || c == '\'';
+}
+
+bool IsDashWord(std::string_view word) {
+  return word == "-" || word == "\x96" || word == "\x97";
+}
+
+bool EndsSentence(std::string_view word) {
+  return EndsSentenceMark(PartsOf(word).lastMark);
+}
+
+BreakTraits BreakBetween(std::string_view previous, std::string_view before,
+                         std::string_view after) {
+  const WordParts b = PartsOf(before);
+  const WordParts a = PartsOf(after);
+  BreakTraits traits;
+  traits.afterPunctuation = b.lastMark != '\0';
+  traits.afterSentence = EndsSentenceMark(b.lastMark);
+
+  const auto forbid = [] { return BreakTraits{.forbidden = true}; };
+  // A dash moves to the line before it, unless it opens a turn of dialogue; a dash that
+  // opens one keeps the first word of its turn.
+  if (IsDashWord(after) && !EndsSentence(before)) return forbid();
+  if (IsDashWord(before) && (previous.empty() || EndsSentence(previous))) return forbid();
+
+  const std::string smallBefore = SmallCore(b.core);
+  const std::string smallAfter = SmallCore(a.core);
+  if (b.lastMark == '\0' && !smallBefore.empty() && KeepsNextWord().Holds(smallBefore)) {
+    return forbid();
+  }
+  if (!smallAfter.empty() && KeepsPreviousWord().Holds(smallAfter)) return forbid();
+
+  const bool numberBefore = !b.core.empty() && IsDigit(b.core.back());
+  if (numberBefore && b.lastMark == '\0') {
+    if (!a.core.empty() && IsDigit(a.core.front())) return forbid();  // 100 000
+    if (!smallAfter.empty() && Units().Holds(smallAfter)) return forbid();
+  }
+  if (b.lastMark == '\0' && IsNumberSign(b.core) && !a.core.empty() && IsDigit(a.core.front())) {
+    return forbid();
+  }
+  const bool nameAfter = !a.core.empty() && IsCapital(a.core.front());
+  if (nameAfter && (IsInitials(before) || IsTitleBeforeName(smallBefore, b.dotAfter))) {
+    return forbid();
+  }
+  if (b.dotAfter && a.dotAfter && IsThatIsPair(smallBefore, smallAfter)) return forbid();
+  return traits;
+}
+
+}  // namespace kestro::typography

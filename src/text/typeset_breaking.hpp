@@ -1,0 +1,90 @@
+// Cutting a long subtitle line the way a Russian typesetter would: never where the rules of
+// text/russian_typography.hpp keep two words together, after punctuation where such a break
+// keeps every line within the width, and otherwise filling the lines or balancing them.
+//
+// Like the plain cuts of text/line_breaking.hpp it cuts at spaces only, keeps every word in
+// order, never splits a word (a word longer than the width stands alone on its line) and
+// gives the fewest lines the width allows. Lengths are byte counts.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "text/byte_set.hpp"
+#include "text/line_breaking.hpp"
+
+namespace kestro {
+
+struct TypesetCutOptions {
+  int width = 56;  // below 1 cuts as 1
+  // The equal cut: lines of like length, the shorter of two at least 3/5 of the longer where
+  // the rules allow. Otherwise the lines are filled up to the width, from the start or, with
+  // `fromEnd`, from the end.
+  bool balanced = false;
+  bool fromEnd = false;
+  // A three-line fill whose last line is long moves the first word of line 2 up, as the
+  // plain cut's correction does, when that breaks no rule.
+  bool threeLineCorrection = false;
+  // Lines holding wide letters are narrowed as in the equal cut's analysis.
+  bool analyseWide = false;
+  std::string_view wideLetters = {};  // empty: the default set
+};
+
+// The cut, with buffers kept from one line to the next.
+class TypesetCutter {
+ public:
+  explicit TypesetCutter(const TypesetCutOptions& options);
+
+  // Replaces `lines` by the cut of `line`: views into `line`, valid while it lives. A line
+  // without words (empty, or spaces only) gives no line.
+  void Cut(std::string_view line, LineList& lines);
+
+ private:
+  // What a choice of breaks costs, compared item by item: fewer lines first, then fewer
+  // breaks against the rules, then more breaks after punctuation, then the shape.
+  struct Cost {
+    std::int64_t lines = 0;
+    std::int64_t forbidden = 0;
+    std::int64_t plain = 0;  // breaks not after punctuation (balanced: or too lopsided there)
+    std::int64_t shape = 0;  // room left unfilled, or lines unlike in length
+    friend auto operator<=>(const Cost&, const Cost&) = default;
+  };
+  struct Word {
+    std::size_t begin;  // in the line; the first word of the line begins at 0
+    std::size_t end;    // the last word of the line ends at the line's end
+  };
+
+  // Collects the words of one window, in the order the cut fills lines, starting at the line
+  // offset `from` (from the end: ending at it). Returns whether the window reaches the last
+  // word.
+  bool CollectWindow(std::size_t from);
+  // Cuts the window's words and commits its lines (all of them when it reaches the last
+  // word, else all but the last two); returns where the next window starts.
+  std::size_t CutWindow(bool last, LineList& lines);
+  void ClassifyGaps();
+  // The word that ends before `offset`, empty when none does.
+  [[nodiscard]] std::string_view WordBefore(std::size_t offset) const;
+  [[nodiscard]] std::size_t Length(std::size_t first, std::size_t last) const;
+  [[nodiscard]] std::size_t Room(std::size_t first, std::size_t last) const;
+  void CorrectThreeLines(LineList& lines) const;
+
+  TypesetCutOptions options_;
+  std::size_t width_;
+  std::size_t windowWords_;
+  ByteSet wideLetters_;
+  std::string_view line_;
+  std::size_t textBegin_ = 0;  // the line without the spaces at its ends
+  std::size_t textEnd_ = 0;
+
+  // Of the window, in fill order.
+  std::vector<Word> words_;
+  std::vector<std::int64_t> wideBefore_;  // wide letters in the words before each word
+  std::vector<std::uint8_t> gaps_;        // what the rules say of each gap (kForbidden ...)
+  std::vector<std::size_t> firstLength_;  // of that best choice's first line
+  std::vector<Cost> best_;                // of the words from each one to the window's end
+  std::vector<std::size_t> lineLast_;     // the last word of that best choice's first line
+};
+
+}  // namespace kestro
