@@ -1,6 +1,8 @@
 #include "operations/text_to_one_line.hpp"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "text/byte_search.hpp"
 #include "text/delimiters.hpp"
@@ -83,39 +85,82 @@ class Paragraph {
   bool open_ = false;
 };
 
-// Joins the paragraphs of the lines it is fed.
+// Joins the paragraphs of the lines it is fed; with a shape to keep, a subtitle of that
+// shape keeps its lines.
 class OneLineStage final : public LineStage {
  public:
-  explicit OneLineStage(OperationContext& context)
+  explicit OneLineStage(OperationContext& context, std::optional<SubtitleShape> keep = {})
       : LineStage(context),
         options_(context.options()),
         cleaner_(options_),
         paragraph_(context),
+        keep_(keep),
         limited_(options_.SubtitleFullLength > 0),  // 0 (or less) sets no limit
         limit_(" > " + std::to_string(options_.SubtitleFullLength)) {}
 
   void Line(std::string_view line) override {
     ++number_;
     if (line.empty() || line == " ") {
+      EndSubtitle();
       paragraph_.Flush(/*closingEmptyLine=*/true);
       return;
     }
-    if (StartsParagraph(line, options_)) paragraph_.Flush(/*closingEmptyLine=*/false);
+    const bool starts = StartsParagraph(line, options_);
     const std::string_view cleaned = cleaner_.Clean(line, buffer_);
     const auto length = static_cast<long long>(cleaned.size());
     if (limited_ && length > options_.SubtitleFullLength) {
       context_.log().AddParts(number_, std::string_view(" = Subtitle Full Length is "), length,
                               std::string_view(limit_));
     }
+    if (keep_ && !joining_) {
+      if (length <= keep_->maxLength && static_cast<int>(held_.size()) < keep_->maxLines) {
+        held_.push_back({std::string(cleaned), starts});
+        return;
+      }
+      // Not of the shape: the subtitle is joined after all, from its first line on.
+      joining_ = true;
+      for (const HeldLine& held : held_)
+        Join(held.text, held.startsParagraph);
+      held_.clear();
+    }
+    Join(cleaned, starts);
+  }
+
+  void Finish() override {
+    EndSubtitle();
+    paragraph_.Flush(/*closingEmptyLine=*/true);
+  }
+
+ private:
+  struct HeldLine {
+    std::string text;
+    bool startsParagraph;
+  };
+
+  void Join(std::string_view cleaned, bool startsParagraph) {
+    if (startsParagraph) paragraph_.Flush(/*closingEmptyLine=*/false);
     paragraph_.Add(cleaned);
   }
 
-  void Finish() override { paragraph_.Flush(/*closingEmptyLine=*/true); }
+  // At a blank line or the end: a subtitle held whole is written line for line, with the one
+  // empty line that follows a joined subtitle too.
+  void EndSubtitle() {
+    joining_ = false;
+    if (held_.empty()) return;
+    for (const HeldLine& held : held_) {
+      paragraph_.Add(held.text);
+      paragraph_.Flush(/*closingEmptyLine=*/false);
+    }
+    held_.clear();
+    context_.EndLine();
+  }
 
- private:
   const ProcessingOptions& options_;
   const LineCleaner cleaner_;
   Paragraph paragraph_;
+  std::optional<SubtitleShape> keep_;
+  std::vector<HeldLine> held_;  // the lines of a subtitle that has the shape so far
+  bool joining_ = false;        // the subtitle read is not of the shape
   bool limited_;
   std::string limit_;
   std::string buffer_;
@@ -126,6 +171,10 @@ class OneLineStage final : public LineStage {
 
 OperationStep TextToOneLineStep() {
   return StepOf<OneLineStage>(kTextToOneLineTraits);
+}
+
+OperationStep TextToOneLineStep(SubtitleShape keep) {
+  return StepOf<OneLineStage>(kTextToOneLineTraits, std::optional<SubtitleShape>(keep));
 }
 
 OperationOutcome TextToOneLine(const OperationCall& call, const ProcessingOptions& options,

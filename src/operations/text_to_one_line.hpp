@@ -17,6 +17,17 @@ inline constexpr OperationTraits kTextToOneLineTraits = {
 // length exceeds SubtitleFullLength; none when that is 0 or less (no limit).
 // The operation as a step of the frame (RunOperation, RunOperationChain).
 OperationStep TextToOneLineStep();
+
+// A subtitle that is already broken well: no line longer than `maxLength`, no more lines
+// than `maxLines`.
+struct SubtitleShape {
+  int maxLength = 0;
+  int maxLines = 0;
+};
+// The step that leaves a subtitle (a group of lines up to a blank line) of that shape as it
+// is, each cleaned-up line a line of its own, and joins the others; All in One takes it
+// with the Russian typography rules, so that a subtitle an editor broke is not broken anew.
+OperationStep TextToOneLineStep(SubtitleShape keep);
 OperationOutcome TextToOneLine(const OperationCall& call, const ProcessingOptions& options,
                                OperationHost& host);
 

@@ -84,11 +84,17 @@ CommandResult AllInOne(const CommandTask& task, OperationHost& host) {
     host.Notice(call.inputPath, kUnsupportedInputReason);
     return CommandResult::kStopped;
   }
+  // With the Russian typography rules a subtitle already within the length and the line
+  // count keeps the lines its editor gave it.
+  const ProcessingOptions& options = task.options;
+  const OperationStep join = options.RussianTypography
+                                 ? TextToOneLineStep({.maxLength = options.sedSubLineLength,
+                                                      .maxLines = options.sedSubLineCount})
+                                 : TextToOneLineStep();
   const OperationStep steps[] = {TextDelimitersFixStep(FixMode::kFixAround),
-                                 SubtitlesCorrectionStep(), TextToOneLineStep(),
-                                 TextLineCutStep(task.options)};
+                                 SubtitlesCorrectionStep(), join, TextLineCutStep(options)};
   const OperationCall quiet{call.inputPath, call.outputPath, /*interactive=*/false};
-  const OperationOutcome outcome = RunOperationChain(steps, quiet, task.options, host);
+  const OperationOutcome outcome = RunOperationChain(steps, quiet, options, host);
   // Only a result the chain wrote takes the input's place.
   if (outcome != OperationOutcome::kCompleted) return ResultOf(outcome);
   return ReplaceInputByOutput({quiet, task.options}, host);

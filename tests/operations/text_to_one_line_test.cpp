@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "operations/frame.hpp"
 #include "support/cp1251.hpp"
 #include "support/recording_host.hpp"
 #include "support/temp_folder.hpp"
@@ -53,6 +54,30 @@ TEST_F(TextToOneLineTest, JoinsParagraphs) {
     options.cbFirstNumber = c.firstNumber;
     EXPECT_EQ(Join(c.input), c.output) << c.name;
   }
+}
+
+// With a shape to keep, a subtitle whose every cleaned line fits and whose lines are few
+// enough stays line for line; any other is joined whole, from its first line.
+TEST_F(TextToOneLineTest, KeepsSubtitlesOfTheShapeAsTheyAre) {
+  const std::string input = Cp1251(
+      "Мы шли вдоль реки,\r\n а потом  в лес.\r\n\r\n\r\n"             // kept, cleaned
+      "Я думаю, что нам\r\nвсем пора идти домой, уже поздно.\r\n\r\n"  // a long line
+      "- Ты где?\r\n- Дома.\r\n\r\n"                                   // kept
+      "Один\r\nдва\r\nтри\r\n\r\n"                                     // three lines
+      "- Куда?\r\n- Туда,\r\nза реку.\r\n");                           // three, with turns
+  TempFolder own;
+  WriteFile(own / "in.txt", input);
+  options.SubtitleFullLength = 20;
+  const OperationCall call{own / "in.txt", own / "in.out", false};
+  RunOperation(TextToOneLineStep({.maxLength = 20, .maxLines = 2}), call, options, host);
+  EXPECT_EQ(ReadFile(own / "in.out"),
+            Cp1251("Мы шли вдоль реки,\r\nа потом в лес.\r\n\r\n"
+                   "Я думаю, что нам всем пора идти домой, уже поздно.\r\n\r\n"
+                   "- Ты где?\r\n- Дома.\r\n\r\n"
+                   "Один два три\r\n\r\n"
+                   "- Куда?\r\n- Туда, за реку.\r\n\r\n"));
+  // Lines are logged as always, kept or joined.
+  EXPECT_EQ(ReadFile(own / "in.full"), "6 = Subtitle Full Length is 33 > 20\r\n");
 }
 
 TEST_F(TextToOneLineTest, AddsSpacesAfterDelimitersWhenAsked) {

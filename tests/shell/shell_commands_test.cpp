@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/cp1251.hpp"
 #include "support/recording_host.hpp"
 #include "support/temp_folder.hpp"
 
@@ -131,6 +132,29 @@ TEST_F(ShellCommandsTest, AllInOneChangesTheInputFourTimesAndLeavesNoOutput) {
   EXPECT_EQ(ReadFile(folder / "film.txt"), "1 Hello,\r\nworld -\r\none two\r\n\r\n");
   EXPECT_FALSE(Exists(folder / "film.out"));
   EXPECT_TRUE(host.Messages().empty());
+}
+
+// With the Russian typography rules a subtitle an editor already broke within the length
+// and the line count keeps its lines; the others are joined and cut by the rules.
+TEST_F(ShellCommandsTest, AllInOneWithTheRussianRulesKeepsWellBrokenSubtitles) {
+  const std::string input = Cp1251(
+      "Мы шли вдоль реки,\r\nа потом пошли в лес.\r\n\r\n"
+      "Мне нужно-то всего около 100 000 фунтов, и я\r\nуеду отсюда навсегда.\r\n");
+  for (const bool rules : {false, true}) {
+    WriteFile(folder / "film.txt", input);
+    state.options.sedSubLineLength = 42;
+    state.options.sedSubLineCount = 2;
+    state.options.RussianTypography = rules;
+    Accept(folder / "film.txt");
+    RunShellCommand(ShellCommand::kAllInOne, state, host);
+    EXPECT_EQ(ReadFile(folder / "film.txt"),
+              rules ? Cp1251("Мы шли вдоль реки,\r\nа потом пошли в лес.\r\n\r\n"
+                             "Мне нужно-то всего около 100 000 фунтов,\r\n"
+                             "и я уеду отсюда навсегда.\r\n\r\n")
+                    : Cp1251("Мы шли вдоль реки, а потом пошли в лес.\r\n\r\n"
+                             "Мне нужно-то всего около 100 000 фунтов, и\r\n"
+                             "я уеду отсюда навсегда.\r\n\r\n"));
+  }
 }
 
 // The old chain put an output that was there before it in place of the input, silently.
