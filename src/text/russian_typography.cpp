@@ -1,6 +1,7 @@
 #include "text/russian_typography.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -36,20 +37,30 @@ std::string Cp1251OfRussian(std::string_view utf8) {
   return out;
 }
 
-// A sorted list of small-letter words.
+// A short word in small letters packed into a number: its bytes, then its length. Words of
+// more than seven bytes are in no list and pack to 0.
+std::uint64_t PackedSmall(std::string_view word) {
+  if (word.empty() || word.size() > 7) return 0;
+  std::uint64_t packed = 0;
+  for (const char c : word)
+    packed = (packed << 8) | static_cast<unsigned char>(LowerChar1251(c));
+  return (packed << 8) | word.size();
+}
+
+// A list of small-letter words, looked up by their packed form.
 class WordList {
  public:
   WordList(std::initializer_list<std::string_view> utf8) {
     for (const std::string_view word : utf8)
-      words_.push_back(Cp1251OfRussian(word));
+      words_.push_back(PackedSmall(Cp1251OfRussian(word)));
     std::sort(words_.begin(), words_.end());
   }
-  [[nodiscard]] bool Holds(std::string_view smallWord) const {
-    return std::binary_search(words_.begin(), words_.end(), smallWord);
+  [[nodiscard]] bool Holds(std::uint64_t packed) const {
+    return packed != 0 && std::binary_search(words_.begin(), words_.end(), packed);
   }
 
  private:
-  std::vector<std::string> words_;
+  std::vector<std::uint64_t> words_;
 };
 
 // Words a line does not end with: one-letter words, short prepositions and conjunctions,
@@ -84,9 +95,11 @@ bool IsNumberSign(std::string_view core) {
 }
 
 // "т" before "е", "д", "п", "к", "н": the short forms "т. е." and the like.
-bool IsThatIsPair(std::string_view before, std::string_view after) {
-  return before == "\xF2" && after.size() == 1 &&
-         std::string_view("\xE5\xE4\xEF\xEA\xED").find(after[0]) != std::string_view::npos;
+bool IsThatIsPair(std::uint64_t before, std::uint64_t after) {
+  static const std::uint64_t that = PackedSmall("\xF2");
+  if (before != that || (after & 0xFF) != 1) return false;
+  const auto letter = static_cast<char>(after >> 8);
+  return std::string_view("\xE5\xE4\xEF\xEA\xED").find(letter) != std::string_view::npos;
 }
 
 bool IsCapital(char c) {
@@ -145,15 +158,6 @@ WordParts PartsOf(std::string_view word) {
   return parts;
 }
 
-// The core in small letters, when it is short enough to be in a list (else empty).
-std::string SmallCore(std::string_view core) {
-  if (core.size() > 6) return {};
-  std::string small(core);
-  for (char& c : small)
-    c = LowerChar1251(c);
-  return small;
-}
-
 // "А." or "А.С.": initials, one capital letter and a full stop each.
 bool IsInitials(std::string_view word) {
   if (word.empty() || word.size() % 2 != 0) return false;
@@ -164,8 +168,11 @@ bool IsInitials(std::string_view word) {
 }
 
 // "г." (господин, год) and "г-н", "г-жа" before a name.
-bool IsTitleBeforeName(std::string_view small, bool dotAfter) {
-  return (small == "\xE3" && dotAfter) || small == "\xE3-\xED" || small == "\xE3-\xE6\xE0";
+bool IsTitleBeforeName(std::uint64_t small, bool dotAfter) {
+  static const std::uint64_t year = PackedSmall("\xE3");
+  static const std::uint64_t mister = PackedSmall("\xE3-\xED");
+  static const std::uint64_t missis = PackedSmall("\xE3-\xE6\xE0");
+  return (small == year && dotAfter) || small == mister || small == missis;
 }
 
 }  // namespace
@@ -200,17 +207,15 @@ BreakTraits BreakBetween(std::string_view previous, std::string_view before,
   if (IsDashWord(after) && !EndsSentence(before)) return forbid();
   if (IsDashWord(before) && (previous.empty() || EndsSentence(previous))) return forbid();
 
-  const std::string smallBefore = SmallCore(b.core);
-  const std::string smallAfter = SmallCore(a.core);
-  if (b.lastMark == '\0' && !smallBefore.empty() && KeepsNextWord().Holds(smallBefore)) {
-    return forbid();
-  }
-  if (!smallAfter.empty() && KeepsPreviousWord().Holds(smallAfter)) return forbid();
+  const std::uint64_t smallBefore = PackedSmall(b.core);
+  const std::uint64_t smallAfter = PackedSmall(a.core);
+  if (b.lastMark == '\0' && KeepsNextWord().Holds(smallBefore)) return forbid();
+  if (KeepsPreviousWord().Holds(smallAfter)) return forbid();
 
   const bool numberBefore = !b.core.empty() && IsDigit(b.core.back());
   if (numberBefore && b.lastMark == '\0') {
     if (!a.core.empty() && IsDigit(a.core.front())) return forbid();  // 100 000
-    if (!smallAfter.empty() && Units().Holds(smallAfter)) return forbid();
+    if (Units().Holds(smallAfter)) return forbid();
   }
   if (b.lastMark == '\0' && IsNumberSign(b.core) && !a.core.empty() && IsDigit(a.core.front())) {
     return forbid();

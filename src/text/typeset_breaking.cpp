@@ -12,6 +12,7 @@ namespace {
 constexpr std::uint8_t kForbidden = 1;
 constexpr std::uint8_t kAfterPunctuation = 2;
 constexpr std::uint8_t kAfterSentence = 4;
+constexpr std::uint8_t kUnknown = 0xFF;  // not yet looked at
 
 // The words of a cut are found window by window, so a line as long as a whole file costs
 // memory for one window only. A window holds enough words for four full lines at least;
@@ -45,6 +46,14 @@ TypesetCutter::TypesetCutter(const TypesetCutOptions& options)
       wideLetters_(options.wideLetters.empty() ? kDefaultWideLetters : options.wideLetters) {}
 
 void TypesetCutter::Cut(std::string_view line, LineList& lines) {
+  CutLines(line, /*shortcut=*/true, lines);
+}
+
+void TypesetCutter::CutWithoutShortcut(std::string_view line, LineList& lines) {
+  CutLines(line, /*shortcut=*/false, lines);
+}
+
+void TypesetCutter::CutLines(std::string_view line, bool shortcut, LineList& lines) {
   lines.clear();
   line_ = line;
   textBegin_ = line.find_first_not_of(' ');
@@ -53,6 +62,8 @@ void TypesetCutter::Cut(std::string_view line, LineList& lines) {
   std::size_t from = options_.fromEnd ? line.size() : 0;
   for (;;) {
     const bool last = CollectWindow(from);
+    // Most subtitles are cut into two lines: their breaks are weighed one by one.
+    if (shortcut && last && lines.empty() && CutInTwo(lines)) break;
     from = CutWindow(last, lines);
     if (last) break;
   }
@@ -86,8 +97,10 @@ bool TypesetCutter::CollectWindow(std::size_t from) {
     if (word.end == textEnd_) word.end = s.size();
     words_.push_back(word);
     std::int64_t wide = 0;
-    for (std::size_t i = word.begin; i < word.end; ++i)
-      wide += wideLetters_.Contains(s[i]) ? 1 : 0;
+    if (options_.analyseWide) {
+      for (std::size_t i = word.begin; i < word.end; ++i)
+        wide += wideLetters_.Contains(s[i]) ? 1 : 0;
+    }
     wideBefore_.push_back(wideBefore_.back() + wide);
     if (words_.size() == windowWords_) {
       return options_.fromEnd ? at <= textBegin_ : at >= textEnd_;  // no word follows
@@ -115,61 +128,120 @@ std::size_t TypesetCutter::Room(std::size_t first, std::size_t last) const {
   return width_ - std::min(width_, narrowing);
 }
 
-void TypesetCutter::ClassifyGaps() {
-  gaps_.assign(words_.size(), 0);
-  const auto text = [this](const Word& word) {
+std::uint8_t TypesetCutter::Gap(std::size_t d) {
+  std::uint8_t& gap = gaps_[d];
+  if (gap != kUnknown) return gap;
+  const auto text = [this](std::size_t w) {
+    const Word& word = words_[w];
     return TrimCharView(line_.substr(word.begin, word.end - word.begin), ' ');
   };
-  for (std::size_t d = 0; d + 1 < words_.size(); ++d) {
-    const Word& a = words_[options_.fromEnd ? d + 1 : d];  // in text order
-    const Word& b = words_[options_.fromEnd ? d : d + 1];
-    const std::string_view before = text(a);
-    const std::string_view previous = WordBefore(a.begin);
-    const typography::BreakTraits traits = typography::BreakBetween(previous, before, text(b));
-    gaps_[d] = (traits.forbidden ? kForbidden : 0) |
-               (traits.afterPunctuation ? kAfterPunctuation : 0) |
-               (traits.afterSentence ? kAfterSentence : 0);
+  // The two words in text order, and the one before them.
+  const std::size_t before = options_.fromEnd ? d + 1 : d;
+  const std::size_t after = options_.fromEnd ? d : d + 1;
+  const std::size_t previous = options_.fromEnd ? d + 2 : d - 1;  // wraps when none is held
+  const std::string_view previousWord =
+      previous < words_.size() ? text(previous) : WordBefore(words_[before].begin);
+  const typography::BreakTraits traits =
+      typography::BreakBetween(previousWord, text(before), text(after));
+  gap = static_cast<std::uint8_t>((traits.forbidden ? kForbidden : 0) |
+                                  (traits.afterPunctuation ? kAfterPunctuation : 0) |
+                                  (traits.afterSentence ? kAfterSentence : 0));
+  return gap;
+}
+
+TypesetCutter::Cost TypesetCutter::BreakCost(std::size_t last, std::int64_t length,
+                                             std::int64_t nextLength) {
+  const std::uint8_t gap = Gap(last);
+  const bool punctuation = (gap & kAfterPunctuation) != 0;
+  // The equal cut takes a break after punctuation only when the shorter line keeps 3/5 of
+  // the longer, or 2/5 at the end of a sentence, which an editor parts readily.
+  const std::int64_t keeps = (gap & kAfterSentence) != 0 ? 2 : 3;
+  const bool lopsided =
+      options_.balanced && 5 * std::min(length, nextLength) < keeps * std::max(length, nextLength);
+  Cost cost;
+  cost.forbidden = (gap & kForbidden) != 0 ? 1 : 0;
+  cost.plain = !punctuation || lopsided ? 1 : 0;
+  if (options_.balanced) {
+    cost.shape = Square(length);
+  } else if (punctuation) {
+    cost.shape = Square(length - nextLength);
+  } else {
+    cost.shape = Square(std::max<std::int64_t>(static_cast<std::int64_t>(width_) - length, 0));
   }
+  return cost;
+}
+
+TypesetCutter::Cost TypesetCutter::LastLineCost(std::int64_t length) const {
+  return {.lines = 1, .shape = options_.balanced ? Square(length) : 0};
+}
+
+bool TypesetCutter::Fits(std::size_t first, std::size_t last) const {
+  return first == last || Length(first, last) <= Room(first, last);
+}
+
+bool TypesetCutter::CutInTwo(LineList& lines) {
+  const std::size_t m = words_.size();
+  if (m < 2 || Fits(0, m - 1)) return false;
+  gaps_.assign(m, kUnknown);
+  // The same choice as the cut of every line count makes, among the breaks that leave two
+  // lines: the least cost, and among equals the longest first line.
+  bool found = false;
+  Cost chosen;
+  std::size_t chosenLast = 0;
+  for (std::size_t j = 0; j + 1 < m && Fits(0, j); ++j) {
+    if (!Fits(j + 1, m - 1)) continue;
+    const auto length = static_cast<std::int64_t>(Length(0, j));
+    const auto next = static_cast<std::int64_t>(Length(j + 1, m - 1));
+    Cost cost = BreakCost(j, length, next) + LastLineCost(next);
+    ++cost.lines;
+    if (!found || cost <= chosen) {
+      found = true;
+      chosen = cost;
+      chosenLast = j;
+    }
+  }
+  if (!found) return false;  // more than two lines
+  AddLine(0, chosenLast, lines);
+  AddLine(chosenLast + 1, m - 1, lines);
+  return true;
+}
+
+void TypesetCutter::AddLine(std::size_t first, std::size_t last, LineList& lines) const {
+  const std::size_t begin = std::min(words_[first].begin, words_[last].begin);
+  lines.Add(line_.substr(begin, Length(first, last)));
 }
 
 std::size_t TypesetCutter::CutWindow(bool last, LineList& lines) {
   const std::size_t m = words_.size();
-  ClassifyGaps();
+  gaps_.assign(m, kUnknown);
   best_.assign(m + 1, Cost{});
   lineLast_.assign(m, 0);
   firstLength_.assign(m, 0);
-  const auto width = static_cast<std::int64_t>(width_);
+  // Fewer lines come first, so only lines that leave the fewest lines for the rest are
+  // weighed: the farthest line from each word (found as the words go) and the count of
+  // lines the rest needs at least tell which.
+  fewest_.assign(m + 1, 0);
+  farthest_.assign(m, 0);
+  for (std::size_t i = m, far = m - 1; i-- > 0;) {
+    while (far > i && !Fits(i, far))
+      --far;
+    farthest_[i] = far;
+    fewest_[i] = 1 + fewest_[far + 1];
+  }
   for (std::size_t i = m; i-- > 0;) {
-    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
-    Cost chosen{kMost, kMost, kMost, kMost};
-    std::size_t chosenLast = i;
-    for (std::size_t j = i; j < m; ++j) {
-      const std::size_t length = Length(i, j);
-      if (j > i && length > Room(i, j)) break;  // a word alone may be longer than the width
-      const auto len = static_cast<std::int64_t>(length);
-      Cost cost = best_[j + 1];
-      ++cost.lines;
-      if (j + 1 < m) {
-        const std::uint8_t gap = gaps_[j];
-        const bool punctuation = (gap & kAfterPunctuation) != 0;
-        const auto next = static_cast<std::int64_t>(firstLength_[j + 1]);
-        // The equal cut takes a break after punctuation only when the shorter line keeps 3/5
-        // of the longer, or 2/5 at the end of a sentence, which an editor parts readily.
-        const std::int64_t keeps = (gap & kAfterSentence) != 0 ? 2 : 3;
-        const bool lopsided =
-            options_.balanced && 5 * std::min(len, next) < keeps * std::max(len, next);
-        cost.forbidden += (gap & kForbidden) != 0 ? 1 : 0;
-        cost.plain += !punctuation || lopsided ? 1 : 0;
-        if (options_.balanced) {
-          cost.shape += Square(len);
-        } else {
-          cost.shape +=
-              punctuation ? Square(len - next) : Square(std::max<std::int64_t>(width - len, 0));
-        }
-      } else if (options_.balanced) {
-        cost.shape += Square(len);
-      }
-      if (cost <= chosen) {  // among equals the longer first line: lines filled in order
+    Cost chosen;
+    std::size_t chosenLast = farthest_[i];
+    bool found = false;
+    // From the longest line down, so among equals the longer first line stays: lines
+    // filled in order.
+    for (std::size_t j = farthest_[i] + 1; j-- > i && fewest_[j + 1] + 1 == fewest_[i];) {
+      const auto length = static_cast<std::int64_t>(Length(i, j));
+      Cost cost = j + 1 < m ? BreakCost(j, length, static_cast<std::int64_t>(firstLength_[j + 1])) +
+                                  best_[j + 1]
+                            : LastLineCost(length);
+      if (j + 1 < m) ++cost.lines;
+      if (!found || cost < chosen) {
+        found = true;
         chosen = cost;
         chosenLast = j;
       }
@@ -188,10 +260,8 @@ std::size_t TypesetCutter::CutWindow(bool last, LineList& lines) {
       last ? count : std::max<std::size_t>(1, count - std::min(count, kLinesKeptOpen));
   std::size_t i = 0;
   for (std::size_t k = 0; k < commit; ++k) {
-    const std::size_t j = lineLast_[i];
-    const std::size_t begin = std::min(words_[i].begin, words_[j].begin);
-    lines.Add(line_.substr(begin, Length(i, j)));
-    i = j + 1;
+    AddLine(i, lineLast_[i], lines);
+    i = lineLast_[i] + 1;
   }
   if (i >= m) return 0;  // only when `last`: nothing follows
   return options_.fromEnd ? words_[i].end : words_[i].begin;

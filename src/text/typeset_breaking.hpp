@@ -40,6 +40,8 @@ class TypesetCutter {
   // Replaces `lines` by the cut of `line`: views into `line`, valid while it lives. A line
   // without words (empty, or spaces only) gives no line.
   void Cut(std::string_view line, LineList& lines);
+  // The same without the fast way for two lines, for tests that hold the two side by side.
+  void CutWithoutShortcut(std::string_view line, LineList& lines);
 
  private:
   // What a choice of breaks costs, compared item by item: fewer lines first, then fewer
@@ -50,12 +52,16 @@ class TypesetCutter {
     std::int64_t plain = 0;  // breaks not after punctuation (balanced: or too lopsided there)
     std::int64_t shape = 0;  // room left unfilled, or lines unlike in length
     friend auto operator<=>(const Cost&, const Cost&) = default;
+    friend Cost operator+(const Cost& a, const Cost& b) {
+      return {a.lines + b.lines, a.forbidden + b.forbidden, a.plain + b.plain, a.shape + b.shape};
+    }
   };
   struct Word {
     std::size_t begin;  // in the line; the first word of the line begins at 0
     std::size_t end;    // the last word of the line ends at the line's end
   };
 
+  void CutLines(std::string_view line, bool shortcut, LineList& lines);
   // Collects the words of one window, in the order the cut fills lines, starting at the line
   // offset `from` (from the end: ending at it). Returns whether the window reaches the last
   // word.
@@ -63,7 +69,17 @@ class TypesetCutter {
   // Cuts the window's words and commits its lines (all of them when it reaches the last
   // word, else all but the last two); returns where the next window starts.
   std::size_t CutWindow(bool last, LineList& lines);
-  void ClassifyGaps();
+  // What the rules say of the gap after word `d`, looked at once.
+  std::uint8_t Gap(std::size_t d);
+  // What a break after word `last` costs, its line `length` long and the next `nextLength`.
+  Cost BreakCost(std::size_t last, std::int64_t length, std::int64_t nextLength);
+  [[nodiscard]] Cost LastLineCost(std::int64_t length) const;
+  // Whether words `first` to `last` make a line: within the room, or one word alone.
+  [[nodiscard]] bool Fits(std::size_t first, std::size_t last) const;
+  // The fast way for a window that takes exactly two lines (false, and nothing done, for any
+  // other); the cut of every line count below gives the same.
+  bool CutInTwo(LineList& lines);
+  void AddLine(std::size_t first, std::size_t last, LineList& lines) const;
   // The word that ends before `offset`, empty when none does.
   [[nodiscard]] std::string_view WordBefore(std::size_t offset) const;
   [[nodiscard]] std::size_t Length(std::size_t first, std::size_t last) const;
@@ -83,6 +99,8 @@ class TypesetCutter {
   std::vector<std::int64_t> wideBefore_;  // wide letters in the words before each word
   std::vector<std::uint8_t> gaps_;        // what the rules say of each gap (kForbidden ...)
   std::vector<std::size_t> firstLength_;  // of that best choice's first line
+  std::vector<std::size_t> fewest_;       // the fewest lines the words from each one need
+  std::vector<std::size_t> farthest_;     // the last word of the longest line from each one
   std::vector<Cost> best_;                // of the words from each one to the window's end
   std::vector<std::size_t> lineLast_;     // the last word of that best choice's first line
 };

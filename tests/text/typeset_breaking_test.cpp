@@ -170,7 +170,8 @@ TEST(TypesetCutTest, SpacesAtTheEndsStayAndBlankLinesGiveNoLine) {
 }
 
 // Whatever the words, the cut keeps them all in order, gives no more lines than the plain
-// fill would, and no line of several words is wider than the width. A line as long as a
+// fill would, no line of several words is wider than the width, and the shortcut for two
+// lines chooses as the general cut does. A line as long as a
 // file is cut window by window (of about a thousand words): it may take one line more at
 // each seam.
 TEST(TypesetCutTest, KeepsEveryWordWithinTheWidth) {
@@ -193,9 +194,11 @@ TEST(TypesetCutTest, KeepsEveryWordWithinTheWidth) {
       line.append(vocabulary[random() % vocabulary.size()]);
     }
     const int width = 1 + static_cast<int>(random() % 60);
+    const bool analyse = round % 2 == 0;  // narrower lines: the plain fill is no measure
     for (const bool balanced : {false, true}) {
       for (const bool fromEnd : {false, true}) {
-        TypesetCutter cutter({.width = width, .balanced = balanced, .fromEnd = fromEnd});
+        TypesetCutter cutter(
+            {.width = width, .balanced = balanced, .fromEnd = fromEnd, .analyseWide = analyse});
         LineList lines;
         cutter.Cut(line, lines);
         std::string joined;
@@ -207,9 +210,14 @@ TEST(TypesetCutTest, KeepsEveryWordWithinTheWidth) {
           joined.append(joined.empty() ? "" : " ").append(piece);
         }
         ASSERT_EQ(CollapseSpaces(joined), CollapseSpaces(line));
+        LineList general;  // the same without the shortcut for two lines
+        cutter.CutWithoutShortcut(line, general);
+        ASSERT_EQ(LineList(lines), LineList(general)) << line;
         LineList plain;
         CutLine(width, LineBreakMode::kNoCorrection, false, line, plain);
-        ASSERT_LE(lines.size(), plain.size() + words / 1000) << width;
+        if (!analyse) {
+          ASSERT_LE(lines.size(), plain.size() + words / 1000) << width;
+        }
       }
     }
   }
