@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   typeset.Cut(line, typesetLines);
   Check(Words(typesetLines) == words, "the typeset cut keeps every word");
   for (const std::string_view piece : typesetLines) {
-    Check(piece.find(' ') == std::string_view::npos ||
+    // The spaces at the ends of the line stay with its first and last line.
+    Check(Words(piece).size() <= 1 ||
               piece.size() <= static_cast<std::size_t>(std::max(options.lineLength, 1)),
           "a typeset line of several words fits the width");
   }

@@ -108,7 +108,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::string expected = ReplaceChar('\x96', '-', RemoveChar(Substance(read), '\0'));
   if (options.ChangeApostroph) expected = ReplaceChar('>', '"', ReplaceChar('<', '"', expected));
-  // Case and yo changes leave the folded text as it was.
-  Check(FoldCase(Substance(result)) == FoldCase(expected), "only the corrections change");
+  // Case and yo changes leave the folded text as it was; with the Russian rules a dash may
+  // become an em dash or stay an en dash.
+  std::string got = Substance(result);
+  if (options.RussianTypography) {
+    expected = ReplaceChar('\x97', '-', expected);
+    got = ReplaceChar('\x97', '-', ReplaceChar('\x96', '-', got));
+  }
+  Check(FoldCase(got) == FoldCase(expected), "only the corrections change");
   return 0;
 }
