@@ -5,13 +5,14 @@
 #include "text/byte_pairs.hpp"
 #include "text/byte_search.hpp"
 #include "text/dashes.hpp"
+#include "text/russian_typography.hpp"
 #include "text/strings.hpp"
 #include "text/tags.hpp"
 
 namespace kestro {
 namespace {
 
-constexpr char kEnDash = '\x96';
+using typography::kEnDash;
 constexpr std::string_view kDashEntry = " = Change Tire-Symbol!";
 
 bool Holds(std::string_view text, char c) {

@@ -33,8 +33,8 @@ bool TypesetDashes(std::string& s) {
     const std::string_view word = text.substr(start, end - start);
     if (typography::IsDashWord(word)) {
       const bool opensTurn = previous.empty() || typography::EndsSentence(previous);
-      const bool betweenSpaces = start > 0 && end < text.size();
-      if (!opensTurn && betweenSpaces && word.front() != typography::kEmDash) {
+      // A dash at the end of the line stands between its word and the next line's.
+      if (!opensTurn && word.front() != typography::kEmDash) {
         s[start] = typography::kEmDash;
         changed = true;
       }

@@ -9,8 +9,9 @@ namespace kestro {
 // em dash: "Москва - столица" becomes "Москва — столица". A dash that opens a turn of
 // dialogue stays as the text has it, whether it starts the line (style tags may stand
 // before it) or follows a word that ends a sentence ("- Ты где? - Дома."); so does a dash
-// joined to a neighbour ("1941–1945", "кто-то") or standing at an end of the line. True
-// when a byte changed.
+// joined to a neighbour ("1941–1945", "кто-то"). A dash at the end of the line after a word
+// ("А мой отец -", the next words on the next line) is one between words. True when a byte
+// changed.
 bool TypesetDashes(std::string& s);
 
 }  // namespace kestro

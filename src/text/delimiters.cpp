@@ -67,9 +67,13 @@ class TypographyRules {
   [[nodiscard]] bool AllowSpaceAfter(std::size_t index) {
     if (!on_) return true;
     const char next = s_[index + 1];
-    const bool closingTag = next == '<' && index + 2 < s_.size() && s_[index + 2] == '/';
-    return !typography::IsOpeningQuote(s_[index]) && !typography::IsClosingQuote(next) &&
-           next != ')' && next != ']' && !closingTag && !walker_.HoldsPair(index);
+    const char afterNext = index + 2 < s_.size() ? s_[index + 2] : '\0';
+    const bool closingTag = next == '<' && afterNext == '/';
+    // A straight quote before a letter or a digit opens a quotation: "Зенит".
+    const bool closingQuote = typography::IsClosingQuote(next) &&
+                              !((next == '"' || next == '\'') && IsLetterOrDigit(afterNext));
+    return !typography::IsOpeningQuote(s_[index]) && !closingQuote && next != ')' && next != ']' &&
+           !closingTag && !walker_.HoldsPair(index);
   }
   // Whether the space at `index` may be dropped.
   [[nodiscard]] bool AllowDrop(std::size_t index) { return !on_ || !walker_.Holds(index); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "text/strings.hpp"
 #include "text/tags.hpp"
@@ -57,16 +58,68 @@ void FindMarkup(std::string_view s, std::vector<ByteSpan>& out) {
   }
 }
 
-bool HoldsAt(std::string_view word) {
-  if (word.find('@') != kNone) return true;
-  for (std::size_t at = word.find('['); at != kNone; at = word.find('[', at + 1)) {
-    if (StartsWithNoCase(word.substr(at), "[at]")) return true;
-  }
-  return false;
+bool IsAsciiLetterOrDigit(char c) {
+  return IsDigit(c) || IsLatinSmall(static_cast<char>(c | 0x20));
 }
 
-bool IsAddressOrLink(std::string_view word) {
-  return HoldsAt(word) || word.find("://") != kNone || StartsWithNoCase(word, "www.");
+// The bytes of an e-mail address besides its "@".
+bool IsAddressByte(char c) {
+  return IsAsciiLetterOrDigit(c) || c == '.' || c == '_' || c == '%' || c == '+' || c == '-';
+}
+
+// What may follow a link or an address in its word without being part of it.
+bool IsTrailer(char c) {
+  return std::string_view(".,!?;:)]\"'").find(c) != kNone || c == '\xBB' || c == '\x93' ||
+         c == '\x94' || c == '\x85';
+}
+
+// The address in `word` around its "@" or "[at]": the address bytes on both sides of it,
+// without a full stop at its end ("ivan@mail.ru,а" keeps "ivan@mail.ru").
+std::optional<ByteSpan> AddressIn(std::string_view word) {
+  std::size_t at = word.find('@');
+  std::size_t atEnd = at == kNone ? kNone : at + 1;
+  for (std::size_t open = word.find('['); at == kNone && open != kNone;
+       open = word.find('[', open + 1)) {
+    if (StartsWithNoCase(word.substr(open), "[at]")) {
+      at = open;
+      atEnd = open + 4;
+    }
+  }
+  if (at == kNone) return std::nullopt;
+  std::size_t begin = at;
+  while (begin > 0 && IsAddressByte(word[begin - 1]))
+    --begin;
+  std::size_t end = atEnd;
+  while (end < word.size() && IsAddressByte(word[end]))
+    ++end;
+  while (end > atEnd && word[end - 1] == '.')
+    --end;
+  return ByteSpan{begin, end};
+}
+
+// The link in `word`: from its scheme ("https://") or its "www." to the end of the word,
+// without the punctuation, quotes and brackets that close it ("(www.kino.ru/a,b)," keeps
+// "www.kino.ru/a,b").
+std::optional<ByteSpan> LinkIn(std::string_view word) {
+  std::size_t begin = kNone;
+  if (const std::size_t scheme = word.find("://"); scheme != kNone) {
+    begin = scheme;
+    while (begin > 0 && IsAsciiLetterOrDigit(word[begin - 1]))
+      --begin;
+  } else {
+    for (std::size_t w = 0; w + 4 <= word.size(); ++w) {
+      if ((w == 0 || !IsAsciiLetterOrDigit(word[w - 1])) &&
+          StartsWithNoCase(word.substr(w), "www.")) {
+        begin = w;
+        break;
+      }
+    }
+  }
+  if (begin == kNone) return std::nullopt;
+  std::size_t end = word.size();
+  while (end > begin && IsTrailer(word[end - 1]))
+    --end;
+  return ByteSpan{begin, end};
 }
 
 void FindAddressesAndLinks(std::string_view s, std::vector<ByteSpan>& out) {
@@ -81,7 +134,10 @@ void FindAddressesAndLinks(std::string_view s, std::vector<ByteSpan>& out) {
     std::size_t end = begin + 1;
     while (end < n && !In(kWordSeparators, s[end]))
       ++end;
-    if (IsAddressOrLink(s.substr(begin, end - begin))) out.push_back({begin, end});
+    const std::string_view word = s.substr(begin, end - begin);
+    std::optional<ByteSpan> span = LinkIn(word);
+    if (!span) span = AddressIn(word);
+    if (span && span->end > span->begin) out.push_back({begin + span->begin, begin + span->end});
     begin = end;
   }
 }

@@ -19,15 +19,14 @@ struct ByteSpan {
 
 // Finds the kept spans of one line at a time, reusing its storage from line to line. A span
 // is, in any combination:
-// - a tag: "<", maybe "/", an ASCII letter or digit, up to the next ">" with no "<" or line
-//   break between: "<i>", "</i>", "<font color=\"#ff0000\">", "<v Анна>", "<00:02.500>"; not
-//   "<Привет, мир>", which is text in angle quotes;
-// - an override block: "{" up to the next "}" with no line break between;
-// - a word (a run of bytes between white space, NUL and the no-break space) that holds "@"
-//   or "[at]" (an address), holds "://" or starts with "www." (a link), in any case.
-// Tags and blocks are taken from left to right, the first to open wins; a word that
-// overlaps them joins them into one span. Spans that only touch stay apart, so a space may
-// still go between "</i>" and "<b>".
+// - a tag or an override block, as text/tags.hpp tells them;
+// - an e-mail address: the letters, digits and . _ % + - around an "@" or "[at]" (any case);
+// - a link: from its scheme ("https://", any "...://") or a "www." that no letter or digit
+//   comes before, to the end of its word (a run of bytes between white space, NUL and the
+//   no-break space) without the punctuation, quotes and brackets that close it.
+// Tags and blocks are taken from left to right, the first to open wins; an address or link
+// that overlaps them joins them into one span. Spans that only touch stay apart, so a space
+// may still go between "</i>" and "<b>".
 class KeptSpans {
  public:
   // The spans of `line`, in order and apart; none for most lines, told by a quick look.

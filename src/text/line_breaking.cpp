@@ -39,11 +39,8 @@ struct Analysis {
     return static_cast<int>(
         std::count_if(s.begin(), s.end(), [&](char c) { return wideLetters.Contains(c); }));
   }
-  // The width a piece of `width` bytes holding `wide` wide letters is narrowed to.
   [[nodiscard]] static std::size_t Narrowed(std::size_t width, int wide) {
-    if (wide >= 5) return width - std::min<std::size_t>(width, 2);
-    if (wide >= 1) return width - 1;
-    return width;
+    return NarrowedWidth(width, wide);
   }
 };
 
@@ -299,6 +296,16 @@ class EqualCut {
 
 }  // namespace
 
+std::size_t NarrowedWidth(std::size_t width, std::int64_t wide) {
+  if (wide >= 5) return width - std::min<std::size_t>(width, 2);
+  if (wide >= 1) return width - std::min<std::size_t>(width, 1);
+  return width;
+}
+
+bool WantsThreeLineCorrection(std::size_t l1, std::size_t l2, std::size_t l3) {
+  return l3 > (l1 + l2) / 2 && l2 > l1;
+}
+
 int CountWideLetters(std::string_view letters, std::string_view s) {
   return Analysis{ByteSet(Wide(letters))}.Count(s);
 }
@@ -345,7 +352,7 @@ void CutLine(int width, LineBreakMode breakMode, bool fromEnd, std::string_view 
   const std::size_t l1 = lines[0].size();
   const std::size_t l2 = lines[1].size();
   const std::size_t l3 = lines[2].size();
-  if (l3 <= (l1 + l2) / 2 || l2 <= l1) return;
+  if (!WantsThreeLineCorrection(l1, l2, l3)) return;
   const std::size_t space = lines[1].find(' ');
   const std::string_view firstWord = lines[1].substr(0, space);
   if (static_cast<std::int64_t>(l1 + 1 + firstWord.size()) > std::max(width, 1)) return;

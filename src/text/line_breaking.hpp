@@ -5,6 +5,7 @@
 // word of the line in order, whatever the arguments; widths below 1 cut as width 1.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <initializer_list>
 #include <memory_resource>
@@ -76,6 +77,15 @@ inline constexpr std::string_view kDefaultWideLetters =
 // How many bytes of `s` are wide letters; an empty `letters` stands for the default
 // жЖмМфФшШщЩыЫюЮ: CountWideLetters("", "Шуба жука") == 2.
 [[nodiscard]] int CountWideLetters(std::string_view letters, std::string_view s);
+
+// The width a piece of `width` bytes holding `wide` wide letters is narrowed to by the
+// wide-letter analysis: one byte less for one to four of them, two for five or more.
+[[nodiscard]] std::size_t NarrowedWidth(std::size_t width, std::int64_t wide);
+
+// Whether the three-line correction moves the first word of line 2 up, for lines of these
+// lengths: the last line is longer than the mean of the first two, and line 2 longer than
+// line 1.
+[[nodiscard]] bool WantsThreeLineCorrection(std::size_t l1, std::size_t l2, std::size_t l3);
 
 // Reverses the order of the lines in place.
 void ReverseLines(LineList& lines);

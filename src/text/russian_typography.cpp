@@ -66,17 +66,23 @@ class WordList {
 // Words a line does not end with: one-letter words, short prepositions and conjunctions,
 // and the negations.
 const WordList& KeepsNextWord() {
-  static const WordList list = {
-      "в",      "и",    "с",    "к",    "а",      "о",   "у",   "я",   "на",  "не",  "ни",
-      "по",     "за",   "из",   "от",   "до",     "но",  "да",  "во",  "со",  "ко",  "об",
-      "обо",    "изо",  "ото",  "без",  "для",    "при", "про", "над", "под", "или", "из-за",
-      "из-под", "безо", "надо", "подо", "передо", "ль",  "аж",  "уж"};
+  static const WordList list = {"в",     "и",      "с",    "к",    "а",      "о",   "у",   "я",
+                                "на",    "не",     "ни",   "по",   "за",     "из",  "от",  "до",
+                                "но",    "да",     "во",   "со",   "ко",     "об",  "обо", "изо",
+                                "ото",   "без",    "для",  "при",  "про",    "над", "под", "или",
+                                "из-за", "из-под", "безо", "подо", "передо", "ль",  "аж",  "уж"};
   return list;
 }
 
 // Particles that do not start a line: they stay with the word before.
 const WordList& KeepsPreviousWord() {
   static const WordList list = {"бы", "б", "ли", "ль", "же", "ж"};
+  return list;
+}
+
+// Particles joined by a hyphen to the word before: кто-то, ну-ка, как-нибудь.
+const WordList& HyphenParticles() {
+  static const WordList list = {"то", "ка", "либо", "нибудь", "таки", "де"};
   return list;
 }
 
@@ -95,15 +101,14 @@ bool IsNumberSign(std::string_view core) {
 }
 
 // "т" before "е", "д", "п", "к", "н": the short forms "т. е." and the like.
-bool IsThatIsPair(std::uint64_t before, std::uint64_t after) {
+bool IsThatIsStart(std::uint64_t small) {
   static const std::uint64_t that = PackedSmall("\xF2");
-  if (before != that || (after & 0xFF) != 1) return false;
-  const auto letter = static_cast<char>(after >> 8);
-  return std::string_view("\xE5\xE4\xEF\xEA\xED").find(letter) != std::string_view::npos;
+  return small == that;
 }
-
-bool IsCapital(char c) {
-  return IsCyrillicCapital(c) || IsLatinCapital(c);
+bool IsThatIsEnd(std::uint64_t small) {
+  if ((small & 0xFF) != 1) return false;
+  const auto letter = static_cast<char>(small >> 8);
+  return std::string_view("\xE5\xE4\xEF\xEA\xED").find(letter) != std::string_view::npos;
 }
 
 bool IsPunctuation(char c) {
@@ -162,27 +167,36 @@ WordParts PartsOf(std::string_view word) {
 bool IsInitials(std::string_view word) {
   if (word.empty() || word.size() % 2 != 0) return false;
   for (std::size_t i = 0; i < word.size(); i += 2) {
-    if (!IsCapital(word[i]) || word[i + 1] != '.') return false;
+    if (!IsCapitalLetter(word[i]) || word[i + 1] != '.') return false;
   }
   return true;
 }
 
 // "г." (господин, год) and "г-н", "г-жа" before a name.
-bool IsTitleBeforeName(std::uint64_t small, bool dotAfter) {
-  static const std::uint64_t year = PackedSmall("\xE3");
+bool IsTitleBeforeName(std::uint64_t small) {
   static const std::uint64_t mister = PackedSmall("\xE3-\xED");
   static const std::uint64_t missis = PackedSmall("\xE3-\xE6\xE0");
-  return (small == year && dotAfter) || small == mister || small == missis;
+  return small == mister || small == missis;
+}
+
+// "г.": господин before a name, or год after a number, which may end a sentence.
+bool IsG(std::uint64_t small, bool dotAfter) {
+  static const std::uint64_t g = PackedSmall("\xE3");
+  return small == g && dotAfter;
 }
 
 }  // namespace
 
 bool IsOpeningQuote(char c) {
-  return c == '\xAB' || c == '\x84' || c == '\x93';
+  return c == '\xAB' || c == '\x84';
 }
 
 bool IsClosingQuote(char c) {
-  return c == '\xBB' || c == '\x94' || c == '\x92' || c == '"' || c == '\'';
+  return c == '\xBB' || c == '\x93' || c == '\x94' || c == '\x92' || c == '"' || c == '\'';
+}
+
+bool IsHyphenParticle(std::string_view word) {
+  return HyphenParticles().Holds(PackedSmall(word));
 }
 
 bool IsDashWord(std::string_view word) {
@@ -193,39 +207,63 @@ bool EndsSentence(std::string_view word) {
   return EndsSentenceMark(PartsOf(word).lastMark);
 }
 
-BreakTraits BreakBetween(std::string_view previous, std::string_view before,
-                         std::string_view after) {
-  const WordParts b = PartsOf(before);
-  const WordParts a = PartsOf(after);
-  BreakTraits traits;
-  traits.afterPunctuation = b.lastMark != '\0';
-  traits.afterSentence = EndsSentenceMark(b.lastMark);
+WordFacts DescribeWord(std::string_view word) {
+  const WordParts parts = PartsOf(word);
+  const std::string_view core = parts.core;
+  const std::uint64_t small = PackedSmall(core);
+  const bool marked = parts.lastMark != '\0';
+  WordFacts facts;
+  const auto set = [&facts](std::uint16_t flag, bool on) {
+    if (on) facts.flags |= flag;
+  };
+  set(WordFacts::kDash, IsDashWord(word));
+  set(WordFacts::kPunctuation, marked);
+  set(WordFacts::kSentenceEnd, EndsSentenceMark(parts.lastMark));
+  set(WordFacts::kKeepsNext, !marked && KeepsNextWord().Holds(small));
+  set(WordFacts::kKeepsPrevious, KeepsPreviousWord().Holds(small));
+  set(WordFacts::kNumberEnd, !marked && !core.empty() && IsDigit(core.back()));
+  set(WordFacts::kNumberStart, !core.empty() && IsDigit(core.front()));
+  set(WordFacts::kUnit, Units().Holds(small));
+  set(WordFacts::kNumberSign, !marked && IsNumberSign(core));
+  set(WordFacts::kCapital, !core.empty() && IsCapitalLetter(core.front()));
+  set(WordFacts::kBeforeName, IsInitials(word) || IsTitleBeforeName(small));
+  set(WordFacts::kG, IsG(small, parts.dotAfter));
+  set(WordFacts::kThatIsStart, parts.dotAfter && IsThatIsStart(small));
+  set(WordFacts::kThatIsEnd, parts.dotAfter && IsThatIsEnd(small));
+  return facts;
+}
 
+BreakTraits BreakBetween(const WordFacts* previous, WordFacts before, WordFacts after) {
   const auto forbid = [] { return BreakTraits{.forbidden = true}; };
   // A dash moves to the line before it, unless it opens a turn of dialogue; a dash that
   // opens one keeps the first word of its turn.
-  if (IsDashWord(after) && !EndsSentence(before)) return forbid();
-  if (IsDashWord(before) && (previous.empty() || EndsSentence(previous))) return forbid();
-
-  const std::uint64_t smallBefore = PackedSmall(b.core);
-  const std::uint64_t smallAfter = PackedSmall(a.core);
-  if (b.lastMark == '\0' && KeepsNextWord().Holds(smallBefore)) return forbid();
-  if (KeepsPreviousWord().Holds(smallAfter)) return forbid();
-
-  const bool numberBefore = !b.core.empty() && IsDigit(b.core.back());
-  if (numberBefore && b.lastMark == '\0') {
-    if (!a.core.empty() && IsDigit(a.core.front())) return forbid();  // 100 000
-    if (Units().Holds(smallAfter)) return forbid();
-  }
-  if (b.lastMark == '\0' && IsNumberSign(b.core) && !a.core.empty() && IsDigit(a.core.front())) {
+  if (after.Is(WordFacts::kDash) && !before.Is(WordFacts::kSentenceEnd)) return forbid();
+  if (before.Is(WordFacts::kDash) &&
+      (previous == nullptr || previous->Is(WordFacts::kSentenceEnd))) {
     return forbid();
   }
-  const bool nameAfter = !a.core.empty() && IsCapital(a.core.front());
-  if (nameAfter && (IsInitials(before) || IsTitleBeforeName(smallBefore, b.dotAfter))) {
-    return forbid();
+  if (before.Is(WordFacts::kKeepsNext) || after.Is(WordFacts::kKeepsPrevious)) return forbid();
+  if (before.Is(WordFacts::kNumberEnd) &&
+      (after.Is(WordFacts::kNumberStart) || after.Is(WordFacts::kUnit))) {
+    return forbid();  // 100 000, 5 км
   }
-  if (b.dotAfter && a.dotAfter && IsThatIsPair(smallBefore, smallAfter)) return forbid();
-  return traits;
+  if (before.Is(WordFacts::kNumberSign) && after.Is(WordFacts::kNumberStart)) return forbid();
+  if (after.Is(WordFacts::kCapital)) {
+    if (before.Is(WordFacts::kBeforeName)) return forbid();
+    // "г. Петров", but "в 1998 г. Потом..." may end its sentence there.
+    const bool year = previous != nullptr && previous->Is(WordFacts::kNumberEnd);
+    if (before.Is(WordFacts::kG) && !year) return forbid();
+  }
+  if (before.Is(WordFacts::kThatIsStart) && after.Is(WordFacts::kThatIsEnd)) return forbid();
+  return {.afterPunctuation = before.Is(WordFacts::kPunctuation),
+          .afterSentence = before.Is(WordFacts::kSentenceEnd)};
+}
+
+BreakTraits BreakBetween(std::string_view previous, std::string_view before,
+                         std::string_view after) {
+  const WordFacts previousFacts = DescribeWord(previous);
+  return BreakBetween(previous.empty() ? nullptr : &previousFacts, DescribeWord(before),
+                      DescribeWord(after));
 }
 
 }  // namespace kestro::typography

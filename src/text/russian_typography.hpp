@@ -6,11 +6,13 @@
 // space: after one-letter words and after short prepositions, conjunctions and the
 // negations не and ни; before the particles бы, ли, же; inside a number written in groups
 // ("100 000"), between a number and its unit or sign ("5 км", "№ 5"); between initials and
-// a surname, and after "г." or "г-н" before a name; inside "т. е.", "т. д.", "т. п.". A
-// dash stays at the end of the line before it, unless it opens a dialogue turn, which
-// stays with the words of the turn.
+// a surname, and after "г." (not a year's) or "г-н" before a name; inside "т. е.",
+// "т. д.", "т. п.". A dash stays at the end of the line before it, unless it opens a
+// dialogue turn, which stays with the words of the turn. The word lists are in the source
+// file beside this one.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace kestro::typography {
@@ -20,10 +22,13 @@ inline constexpr char kEmDash = '\x97';
 inline constexpr char kEllipsis = '\x85';
 inline constexpr char kHardSpace = '\xA0';
 
-// « „ “
+// « „ (Russian quotes open with these: «ёлочки» and „лапки“)
 [[nodiscard]] bool IsOpeningQuote(char c);
-// » ” ’ and the straight quotes " ', which close more often than they open in subtitles.
+// » “ ” ’ and the straight quotes " ', which close where no letter follows them.
 [[nodiscard]] bool IsClosingQuote(char c);
+// "то", "ка", "либо", "нибудь", "таки", "де" (any case): joined by a hyphen to the word
+// before, never a name's second part.
+[[nodiscard]] bool IsHyphenParticle(std::string_view word);
 // A word that is a dash alone: "-", "–" or "—".
 [[nodiscard]] bool IsDashWord(std::string_view word);
 
@@ -40,5 +45,31 @@ struct BreakTraits {
 };
 [[nodiscard]] BreakTraits BreakBetween(std::string_view previous, std::string_view before,
                                        std::string_view after);
+
+// What the rules need to know of one word, found once for every break beside it.
+struct WordFacts {
+  enum : std::uint16_t {
+    kDash = 1 << 0,           // a dash alone
+    kPunctuation = 1 << 1,    // ends with . , ! ? : ; or …
+    kSentenceEnd = 1 << 2,    // ends with . ! ? or …
+    kKeepsNext = 1 << 3,      // a short word a line does not end with
+    kKeepsPrevious = 1 << 4,  // a particle a line does not start with
+    kNumberEnd = 1 << 5,      // ends with a digit, no mark after it
+    kNumberStart = 1 << 6,
+    kUnit = 1 << 7,          // a unit or sign written after a number
+    kNumberSign = 1 << 8,    // № or §
+    kCapital = 1 << 9,       // starts with a capital letter
+    kBeforeName = 1 << 10,   // initials, "г-н", "г-жа"
+    kThatIsStart = 1 << 11,  // "т."
+    kThatIsEnd = 1 << 12,    // "е.", "д.", "п.", "к.", "н."
+    kG = 1 << 13,            // "г.": before a name, or after a year
+  };
+  std::uint16_t flags = 0;
+  [[nodiscard]] bool Is(std::uint16_t flag) const { return (flags & flag) != 0; }
+};
+[[nodiscard]] WordFacts DescribeWord(std::string_view word);
+// The same break told from the words' facts; `previous` is null at the start of the text.
+[[nodiscard]] BreakTraits BreakBetween(const WordFacts* previous, WordFacts before,
+                                       WordFacts after);
 
 }  // namespace kestro::typography

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/russian_typography.hpp"
 #include "text/simd/letter_counts.hpp"
 
 namespace kestro {
@@ -63,7 +64,7 @@ bool IsSmallOrDigit(Byte b) {
 }
 
 bool IsCapital(Byte b) {
-  return IsLatinCapital(AsChar(b)) || IsCyrillicCapital(AsChar(b));
+  return IsCapitalLetter(AsChar(b));
 }
 
 bool IsJoiner(Byte b) {
@@ -109,6 +110,19 @@ bool CountLetterCases(std::string_view s, LetterCounts& counts) {
   return counts.upperLatin > counts.lowerLatin || counts.upperCyrillic > counts.lowerCyrillic;
 }
 
+namespace {
+
+// Whether the letters from `at` on make a particle such as "То" in "Кто-То", which is no
+// part of a name: at most six letters are read.
+bool StartsWithHyphenParticle(std::string_view s, std::size_t at) {
+  std::size_t end = at;
+  while (end < s.size() && end - at <= 6 && (IsCyrillicCapital(s[end]) || IsCyrillicSmall(s[end])))
+    ++end;
+  return typography::IsHyphenParticle(s.substr(at, end - at));
+}
+
+}  // namespace
+
 bool LowerCapitalsAfterJoiners(std::string& s, HyphenCapitals hyphen) {
   // Each byte is judged by the two before it as they were, kept aside before any change.
   bool changed = false;
@@ -117,13 +131,13 @@ bool LowerCapitalsAfterJoiners(std::string& s, HyphenCapitals hyphen) {
   // Whether the word being read began with a capital, unknown before its first letter or
   // digit.
   enum class WordStart { kUnknown, kCapital, kOther } wordStart = WordStart::kUnknown;
-  for (char& c : s) {
-    const Byte b = AsByte(c);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const Byte b = AsByte(s[i]);
     const bool capital = IsCapital(b);
     if (capital && IsJoiner(before) && IsSmallOrDigit(beforeThat) &&
         !(hyphen == HyphenCapitals::kKeepInNames && before == '-' &&
-          wordStart == WordStart::kCapital)) {
-      c = LowerChar1251(c);
+          wordStart == WordStart::kCapital && !StartsWithHyphenParticle(s, i))) {
+      s[i] = LowerChar1251(s[i]);
       changed = true;
     }
     if (capital || IsSmallOrDigit(b)) {

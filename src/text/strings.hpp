@@ -43,6 +43,12 @@ inline constexpr char kPathSeparator = '/';
 [[nodiscard]] constexpr bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
+[[nodiscard]] constexpr bool IsCapitalLetter(char c) {
+  return IsLatinCapital(c) || IsCyrillicCapital(c);
+}
+[[nodiscard]] constexpr bool IsLetterOrDigit(char c) {
+  return IsCapitalLetter(c) || IsLatinSmall(c) || IsCyrillicSmall(c) || IsDigit(c);
+}
 
 // Capitals to small letters (Ё to ё); every other byte unchanged.
 [[nodiscard]] constexpr char LowerChar1251(char c) {

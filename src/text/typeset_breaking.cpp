@@ -116,33 +116,38 @@ std::string_view TypesetCutter::WordBefore(std::size_t offset) const {
   return line_.substr(begin, end + 1 - begin);
 }
 
-std::size_t TypesetCutter::Length(std::size_t first, std::size_t last) const {
-  return std::max(words_[first].end, words_[last].end) -
-         std::min(words_[first].begin, words_[last].begin);
-}
-
 std::size_t TypesetCutter::Room(std::size_t first, std::size_t last) const {
   if (!options_.analyseWide) return width_;
-  const std::int64_t wide = wideBefore_[last + 1] - wideBefore_[first];
-  const std::size_t narrowing = wide >= 5 ? 2 : wide >= 1 ? 1 : 0;
-  return width_ - std::min(width_, narrowing);
+  return NarrowedWidth(width_, wideBefore_[last + 1] - wideBefore_[first]);
+}
+
+const typography::WordFacts& TypesetCutter::Facts(std::size_t w) {
+  if (!described_[w]) {
+    const Word& word = words_[w];
+    facts_[w] = typography::DescribeWord(
+        TrimCharView(line_.substr(word.begin, word.end - word.begin), ' '));
+    described_[w] = true;
+  }
+  return facts_[w];
 }
 
 std::uint8_t TypesetCutter::Gap(std::size_t d) {
   std::uint8_t& gap = gaps_[d];
   if (gap != kUnknown) return gap;
-  const auto text = [this](std::size_t w) {
-    const Word& word = words_[w];
-    return TrimCharView(line_.substr(word.begin, word.end - word.begin), ' ');
-  };
   // The two words in text order, and the one before them.
   const std::size_t before = options_.fromEnd ? d + 1 : d;
   const std::size_t after = options_.fromEnd ? d : d + 1;
   const std::size_t previous = options_.fromEnd ? d + 2 : d - 1;  // wraps when none is held
-  const std::string_view previousWord =
-      previous < words_.size() ? text(previous) : WordBefore(words_[before].begin);
+  typography::WordFacts outside;                                  // a word before the window
+  const typography::WordFacts* previousFacts = nullptr;
+  if (previous < words_.size()) {
+    previousFacts = &Facts(previous);
+  } else if (const std::string_view word = WordBefore(words_[before].begin); !word.empty()) {
+    outside = typography::DescribeWord(word);
+    previousFacts = &outside;
+  }
   const typography::BreakTraits traits =
-      typography::BreakBetween(previousWord, text(before), text(after));
+      typography::BreakBetween(previousFacts, Facts(before), Facts(after));
   gap = static_cast<std::uint8_t>((traits.forbidden ? kForbidden : 0) |
                                   (traits.afterPunctuation ? kAfterPunctuation : 0) |
                                   (traits.afterSentence ? kAfterSentence : 0));
@@ -183,6 +188,8 @@ bool TypesetCutter::CutInTwo(LineList& lines) {
   const std::size_t m = words_.size();
   if (m < 2 || Fits(0, m - 1)) return false;
   gaps_.assign(m, kUnknown);
+  facts_.resize(m);
+  described_.assign(m, false);
   // The same choice as the cut of every line count makes, among the breaks that leave two
   // lines: the least cost, and among equals the longest first line.
   bool found = false;
@@ -214,6 +221,8 @@ void TypesetCutter::AddLine(std::size_t first, std::size_t last, LineList& lines
 std::size_t TypesetCutter::CutWindow(bool last, LineList& lines) {
   const std::size_t m = words_.size();
   gaps_.assign(m, kUnknown);
+  facts_.resize(m);
+  described_.assign(m, false);
   best_.assign(m + 1, Cost{});
   lineLast_.assign(m, 0);
   firstLength_.assign(m, 0);
@@ -271,7 +280,7 @@ void TypesetCutter::CorrectThreeLines(LineList& lines) const {
   const std::size_t l1 = lines[0].size();
   const std::size_t l2 = lines[1].size();
   const std::size_t l3 = lines[2].size();
-  if (l3 <= (l1 + l2) / 2 || l2 <= l1) return;
+  if (!WantsThreeLineCorrection(l1, l2, l3)) return;
   const std::string_view word = FirstWord(lines[1]);
   const std::string_view joined = Span(lines[0], word);
   if (joined.size() > width_) return;

@@ -14,6 +14,7 @@
 
 #include "text/byte_set.hpp"
 #include "text/line_breaking.hpp"
+#include "text/russian_typography.hpp"
 
 namespace kestro {
 
@@ -82,7 +83,12 @@ class TypesetCutter {
   void AddLine(std::size_t first, std::size_t last, LineList& lines) const;
   // The word that ends before `offset`, empty when none does.
   [[nodiscard]] std::string_view WordBefore(std::size_t offset) const;
-  [[nodiscard]] std::size_t Length(std::size_t first, std::size_t last) const;
+  // The length of the line of words `first` to `last` (in fill order).
+  [[nodiscard]] std::size_t Length(std::size_t first, std::size_t last) const {
+    return options_.fromEnd ? words_[first].end - words_[last].begin
+                            : words_[last].end - words_[first].begin;
+  }
+  const typography::WordFacts& Facts(std::size_t w);
   [[nodiscard]] std::size_t Room(std::size_t first, std::size_t last) const;
   void CorrectThreeLines(LineList& lines) const;
 
@@ -96,7 +102,9 @@ class TypesetCutter {
 
   // Of the window, in fill order.
   std::vector<Word> words_;
-  std::vector<std::int64_t> wideBefore_;  // wide letters in the words before each word
+  std::vector<std::int64_t> wideBefore_;      // wide letters in the words before each word
+  std::vector<typography::WordFacts> facts_;  // of each word, once looked at
+  std::vector<bool> described_;
   std::vector<std::uint8_t> gaps_;        // what the rules say of each gap (kForbidden ...)
   std::vector<std::size_t> firstLength_;  // of that best choice's first line
   std::vector<std::size_t> fewest_;       // the fewest lines the words from each one need

@@ -140,6 +140,11 @@ TEST(DelimiterTypographyTest, AddsNoSpaceAtQuotesBracketsMarkupAndAddresses) {
       // A delimiter before a tag or block still gets its space; angle quotes are text.
       {"Да,<i>нет</i>,конечно.", kDefault, "Да, <i>нет</i>, конечно.", "Да, <i>нет</i>, конечно."},
       {"Что?{\\i1}Ничего.", kDefault, "Что? {\\i1}Ничего.", "Что? {\\i1}Ничего."},
+      // „лапки“ close with “; a straight quote before a letter opens a quotation.
+      {"Он крикнул „Стой!“ и убежал.", kDefault, "Он крикнул „Стой! “ и убежал.",
+       "Он крикнул „Стой!“ и убежал."},
+      {"Да,\"Зенит\" опять выиграл!", kDefault, "Да, \"Зенит\" опять выиграл!",
+       "Да, \"Зенит\" опять выиграл!"},
       // A closing tag stays with the words before it.
       {"<i>Куда он идёт?</i>Не знаю.", kDefault, "<i>Куда он идёт? </i>Не знаю.",
        "<i>Куда он идёт?</i>Не знаю."},

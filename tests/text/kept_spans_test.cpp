@@ -41,16 +41,20 @@ TEST(KeptSpansTest, FindsTagsBlocksAddressesAndLinks) {
       {"{\\b1<i>}text>", "{\\b1<i>}"},                 // the first to open wins
       // Line breaks end tags and blocks.
       {"<i\n>, {a\nb}, {\\an8\n{\\i1}", "{\\i1}"},
-      {"Пишите на name[at]gmail.com!", "name[at]gmail.com!"},
-      {"IVAN[AT]MAIL.RU, ivan.petrov@mail.ru,ответим",
-       "IVAN[AT]MAIL.RU,|ivan.petrov@mail.ru,ответим"},
+      // An address is its own bytes: what is glued after it is not.
+      {"Пишите на name[at]gmail.com!", "name[at]gmail.com"},
+      {"IVAN[AT]MAIL.RU, ivan.petrov@mail.ru,ответим", "IVAN[AT]MAIL.RU|ivan.petrov@mail.ru"},
+      {"почта:ivan@mail.ru.", "ivan@mail.ru"},
       {"[a] [at [ат] @", "@"},
       {"Ищите на https://ya.ru/search?text=a,b и ftp://files.ru/a,b",
        "https://ya.ru/search?text=a,b|ftp://files.ru/a,b"},
       {"Сайт WWW.Kino.ru/top?a=1,2 и www.ru", "WWW.Kino.ru/top?a=1,2|www.ru"},
-      {"wwwpage, Ответ:www.ru, (www.ru), http:/a", ""},  // "www." starts the word
-      {"<i>https://ya.ru</i> и всё", "<i>https://ya.ru</i>"},
-      {"Да,<i>name@mail.ru</i>!", "Да,<i>name@mail.ru</i>!"},  // the word joins the tags
+      // A link starts at its scheme or "www.", wherever it stands in the word, and ends
+      // before the marks that close it.
+      {"wwwpage, Ответ:www.ru, (www.ru/a,b), http:/a", "www.ru|www.ru/a,b"},
+      {"Сайт:https://kino.ru/?a=1,2».", "https://kino.ru/?a=1,2"},
+      {"<i>https://ya.ru</i> и всё", "<i>|https://ya.ru</i>"},
+      {"Да,<i>name@mail.ru</i>!", "<i>|name@mail.ru|</i>"},
       {"смотри\u00A0www.kino.ru\tили\tivan@mail.ru", "www.kino.ru|ivan@mail.ru"},
   };
   KeptSpans kept;

@@ -149,6 +149,11 @@ TEST(LowerCapitalsAfterJoinersTest, KeepInNamesSparesOnlyHyphenatedNames) {
       {"<i>Ростов-на-Дону</i>", "<i>Ростов-на-дону</i>", "<i>Ростов-на-Дону</i>"},
       {"-Жан-Поль!", "-Жан-поль!", "-Жан-Поль!"},  // a dialogue dash joined to the name
       {"кто-То", "кто-то", "кто-то"},
+      // A particle after the hyphen is no name's part, even at the start of a sentence.
+      {"Кто-То звонил.", "Кто-то звонил.", "Кто-то звонил."},
+      {"Ну-Ка, покажи.", "Ну-ка, покажи.", "Ну-ка, покажи."},
+      {"Как-Нибудь потом.", "Как-нибудь потом.", "Как-нибудь потом."},
+      {"Тото-Тойота", "Тото-тойота", "Тото-Тойота"},
       {"Нина,кто-То", "Нина,кто-то", "Нина,кто-то"},  // a word starts after the comma
       {"1-Я", "1-я", "1-я"},
       {"Rock'N'Roll", "Rock'n'Roll", "Rock'n'Roll"},  // only the hyphen spares a capital

@@ -47,6 +47,9 @@ TEST(RussianTypographyTest, BreaksBetweenWords) {
       {"", "С.", "Пушкин", true, false},
       {"", "А.С.", "Пушкин", true, false},
       {"", "г-н", "Петров", true, false},
+      {"", "г.", "Петров", true, false},
+      {"1998", "г.", "Потом", false, true},   // a year's "г." may end the sentence
+      {"", "надо", "поехать", false, false},  // "надо" is "need", not "над"
       {"", "т.", "е.", true, false},
       {"", "т.", "д.", true, false},
       {"", "последняя", "-", true, false},           // a dash does not start a continuation
