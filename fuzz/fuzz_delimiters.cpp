@@ -9,6 +9,7 @@
 #include "text/delimiters.hpp"
 #include "text/kept_spans.hpp"
 #include "text/russian_typography.hpp"
+#include "text/strings.hpp"
 
 using kestro::fuzz::Check;
 using kestro::fuzz::Without;
@@ -81,10 +82,52 @@ Marks SlowKeptSpans(std::string_view s) {
     while (end < n && !IsWordSeparator(s[end]))
       ++end;
     const std::string word = AsciiLower(s.substr(begin, end - begin));
-    if (word.find('@') != std::string::npos || word.find("[at]") != std::string::npos ||
-        word.find("://") != std::string::npos || word.rfind("www.", 0) == 0) {
-      marks.Mark(begin, end);
+    const auto alnum = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); };
+    std::size_t from = std::string::npos;
+    std::size_t to = std::string::npos;
+    if (const std::size_t scheme = word.find("://"); scheme != std::string::npos) {
+      from = scheme;
+      while (from > 0 && alnum(word[from - 1]))
+        --from;
+    } else {
+      for (std::size_t w = word.find("www."); w != std::string::npos;
+           w = word.find("www.", w + 1)) {
+        if (w == 0 || !alnum(word[w - 1])) {
+          from = w;
+          break;
+        }
+      }
     }
+    if (from != std::string::npos) {
+      to = word.size();
+      while (to > from &&
+             (std::string_view(".,!?;:)]\"'").find(word[to - 1]) != std::string_view::npos ||
+              word[to - 1] == '\xBB' || word[to - 1] == '\x93' || word[to - 1] == '\x94' ||
+              word[to - 1] == '\x85')) {
+        --to;
+      }
+    } else {
+      std::size_t at = word.find('@');
+      std::size_t after = at + 1;
+      if (at == std::string::npos) {
+        at = word.find("[at]");
+        after = at + 4;
+      }
+      if (at != std::string::npos) {
+        const auto addressByte = [&](char c) {
+          return alnum(c) || std::string_view("._%+-").find(c) != std::string_view::npos;
+        };
+        from = at;
+        while (from > 0 && addressByte(word[from - 1]))
+          --from;
+        to = after;
+        while (to < word.size() && addressByte(word[to]))
+          ++to;
+        while (to > after && word[to - 1] == '.')
+          --to;
+      }
+    }
+    if (from != std::string::npos && to > from) marks.Mark(begin + from, begin + to);
     begin = end + 1;
   }
   return marks;
@@ -102,8 +145,10 @@ bool TypesetSpacing(std::string_view s, std::string_view changed, const Marks& m
     } else if (j < changed.size() && changed[j] == ' ') {
       if (marks.joined[i]) return false;
       if (i > 0 && kestro::typography::IsOpeningQuote(s[i - 1])) return false;
-      if (i < s.size() &&
-          (kestro::typography::IsClosingQuote(s[i]) || s[i] == ')' || s[i] == ']')) {
+      const bool opensQuotation =
+          i + 1 < s.size() && (s[i] == '"' || s[i] == '\'') && kestro::IsLetterOrDigit(s[i + 1]);
+      if (i < s.size() && ((kestro::typography::IsClosingQuote(s[i]) && !opensQuotation) ||
+                           s[i] == ')' || s[i] == ']')) {
         return false;
       }
       ++j;
