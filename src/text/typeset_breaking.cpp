@@ -75,6 +75,7 @@ void TypesetCutter::CutLines(std::string_view line, bool shortcut, LineList& lin
 
 bool TypesetCutter::CollectWindow(std::size_t from) {
   words_.clear();
+  gaps_.clear();  // they belong to the words of the window before
   wideBefore_.assign(1, 0);
   const std::string_view s = line_;
   std::size_t at = from;
@@ -119,6 +120,13 @@ std::string_view TypesetCutter::WordBefore(std::size_t offset) const {
 std::size_t TypesetCutter::Room(std::size_t first, std::size_t last) const {
   if (!options_.analyseWide) return width_;
   return NarrowedWidth(width_, wideBefore_[last + 1] - wideBefore_[first]);
+}
+
+void TypesetCutter::ForgetGaps() {
+  const std::size_t m = words_.size();
+  gaps_.assign(m, kUnknown);
+  facts_.resize(m);
+  described_.assign(m, false);
 }
 
 const typography::WordFacts& TypesetCutter::Facts(std::size_t w) {
@@ -186,10 +194,9 @@ bool TypesetCutter::Fits(std::size_t first, std::size_t last) const {
 
 bool TypesetCutter::CutInTwo(LineList& lines) {
   const std::size_t m = words_.size();
-  if (m < 2 || Fits(0, m - 1)) return false;
-  gaps_.assign(m, kUnknown);
-  facts_.resize(m);
-  described_.assign(m, false);
+  // Two lines hold at most twice the width and the space between them.
+  if (m < 2 || Fits(0, m - 1) || Length(0, m - 1) > 2 * width_ + 1) return false;
+  ForgetGaps();
   // The same choice as the cut of every line count makes, among the breaks that leave two
   // lines: the least cost, and among equals the longest first line.
   bool found = false;
@@ -220,9 +227,7 @@ void TypesetCutter::AddLine(std::size_t first, std::size_t last, LineList& lines
 
 std::size_t TypesetCutter::CutWindow(bool last, LineList& lines) {
   const std::size_t m = words_.size();
-  gaps_.assign(m, kUnknown);
-  facts_.resize(m);
-  described_.assign(m, false);
+  if (gaps_.size() != m) ForgetGaps();  // what a try at two lines found still holds
   best_.assign(m + 1, Cost{});
   lineLast_.assign(m, 0);
   firstLength_.assign(m, 0);

@@ -89,6 +89,8 @@ class TypesetCutter {
                             : words_[last].end - words_[first].begin;
   }
   const typography::WordFacts& Facts(std::size_t w);
+  // Sets every gap and word of the window as not yet looked at.
+  void ForgetGaps();
   [[nodiscard]] std::size_t Room(std::size_t first, std::size_t last) const;
   void CorrectThreeLines(LineList& lines) const;
 
