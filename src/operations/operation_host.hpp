@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 
 namespace kestro {
@@ -33,6 +34,13 @@ class OperationHost {
   // no text, characters that had no form in the output. The window shows it in its status
   // bar; the command line prints it.
   virtual void Warn(std::string_view /*path*/, std::string_view /*text*/) {}
+};
+
+// What a host's Yield throws when the user stops the running command. The command ends as
+// a failed one does: no unfinished output or log stays, and the input is as it was.
+class OperationStopped : public std::runtime_error {
+ public:
+  OperationStopped() : std::runtime_error("Stopped") {}
 };
 
 class SilentHost final : public OperationHost {

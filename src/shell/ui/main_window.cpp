@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 
@@ -93,7 +94,6 @@ TMainForm::TMainForm(std::string programDir) {
   QFont font(FromPath(kWindowFontFamily));
   font.setPixelSize(kWindowFontPixelSize);
   setFont(font);
-  setAcceptDrops(true);
 
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
@@ -114,7 +114,24 @@ TMainForm::TMainForm(std::string programDir) {
   stEncoding_ = new QLabel(statusBar());
   stEncoding_->setObjectName(QStringLiteral("stEncoding"));
   statusBar()->addPermanentWidget(stEncoding_);
+  // Shown only while a command runs, in the status bar, so no control of the window moves.
+  btnStop_ = new QToolButton(statusBar());
+  btnStop_->setObjectName(QStringLiteral("btnStop"));
+  btnStop_->setText(QStringLiteral("Stop (Esc)"));
+  btnStop_->setAutoRaise(true);
+  btnStop_->setFixedHeight(kStatusBarHeight - 2);
+  statusBar()->addPermanentWidget(btnStop_);
+  btnStop_->hide();
+  connect(btnStop_, &QToolButton::clicked, this, [this] { RequestStop(); });
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setObjectName(QStringLiteral("StopShortcut"));
+  connect(escape, &QShortcut::activated, this, [this] { RequestStop(); });
   setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  // A file dropped anywhere opens as a drop on the window does: no field takes a dropped
+  // address as text, so every drop reaches the window.
+  for (QWidget* child : findChildren<QWidget*>())
+    child->setAcceptDrops(false);
+  setAcceptDrops(true);
 
   state_.programDir = programDir.empty() ? ProgramFolder() : std::move(programDir);
   state_.options.MeasureTextWidth = MakeTextWidthMeasure();
@@ -389,19 +406,35 @@ void TMainForm::ApplyEnablingRule(bool cutEqualPart) {
 }
 
 void TMainForm::RunGuarded(const std::function<void()>& command) {
-  // A command started while another yields would work on the same files; it waits its turn
-  // by not starting at all.
+  // A command started while another yields would work on the same files: the controls that
+  // start one are disabled for the run, and this guards the ways around them.
   if (running_) return;
   running_ = true;
+  stopRequested_ = false;
   ReadControls();
+  ShowRunning(true);
   try {
     command();
+  } catch (const OperationStopped&) {
+    SetStatusText("Stopped: the unfinished output and log were removed");
   } catch (const std::exception& error) {
     ShowMessage(error.what());
   }
   running_ = false;
+  ShowRunning(false);
   ShowPendingStatus();
   ShowState();
+  if (closeAfterRun_) close();
+}
+
+void TMainForm::ShowRunning(bool running) {
+  centralWidget()->setEnabled(!running);
+  menuBar()->setEnabled(!running);
+  btnStop_->setVisible(running);
+}
+
+void TMainForm::RequestStop() {
+  if (running_) stopRequested_ = true;
 }
 
 void TMainForm::RunCommand(ShellCommand command, ConversionType conversion) {
@@ -473,6 +506,7 @@ void TMainForm::Yield(std::uint64_t done, std::uint64_t total) {
   stStatusInd_->setVisible(state_.statusIndicatorShown);
   ShowPendingStatus();
   QApplication::processEvents();
+  if (stopRequested_) throw OperationStopped();
 }
 
 void TMainForm::SetStatusText(std::string_view text) {
@@ -516,7 +550,9 @@ void TMainForm::changeEvent(QEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (running_) {  // a command is still running: closing now would cut it off
+  if (running_) {  // the command stops first, leaving nothing unfinished; then the window
+    closeAfterRun_ = true;
+    RequestStop();
     event->ignore();
     return;
   }

@@ -80,16 +80,23 @@ class TMainForm : public QMainWindow, public OperationHost, public WindowMetrics
   void mnParametersClick();
 
   void ShowPendingStatus();
+  // While a command runs the controls that start one are disabled and Stop is shown.
+  void ShowRunning(bool running);
+  // Asks the running command to stop at its next yield; nothing when none runs.
+  void RequestStop();
 
   ShellState state_;
   std::string pendingStatus_;
   bool statusPending_ = false;
   bool running_ = false;
+  bool stopRequested_ = false;
+  bool closeAfterRun_ = false;  // the window was closed during a run
   bool saved_ = false;
   QElapsedTimer sinceYield_;
   int callsSinceClock_ = 0;
   std::uint64_t doneAtClock_ = 0;
 
+  QToolButton* btnStop_ = nullptr;
   QLineEdit* edOpenFile_ = nullptr;
   QToolButton* sbOpen_ = nullptr;
   QLabel* stStatusInd_ = nullptr;
