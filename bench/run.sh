@@ -221,6 +221,8 @@ if part table; then
     -- "${kc[@]}" correct "$s" --out "$r/op.out"
   row test-length "$subs" awk sh -c 'awk "length(\$0) > 56 { n++ } END { print n }" "$1" > "$2"' sh "$s" "$r/peer.out" \
     -- "${kc[@]}" test-length "$s"
+  row "test-length +pixels" "$subs" "same, check off" "${kc[@]}" test-length "$s" \
+    -- "${kc[@]}" test-length "$s" --set CheckPixelTextWidthMax=1 --set PixelTextWidthMax=195
   row set-length "$in/joined.txt" "fold -s -w 42" sh -c 'fold -s -w 42 "$1" > "$2"' sh "$r/joined.txt" "$r/peer.out" \
     -- "${kc[@]}" set-length "$r/joined.txt" --out "$r/op.out" --set SubLineLength=42
   row --fresh all-in-one "$subs" - -- "${kc[@]}" all-in-one "$s"

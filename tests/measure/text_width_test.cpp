@@ -6,9 +6,19 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QString>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/cp1251.hpp"
 
 namespace kestro {
 namespace {
+
+using test_support::Cp1251;
+using namespace std::string_view_literals;
 
 class TextWidthTest : public ::testing::Test {
  protected:
@@ -58,6 +68,92 @@ TEST_F(TextWidthTest, MeasuresWindows1251Letters) {
   // Ж is 0xC6 in Windows-1251 (and Æ in Latin-1).
   EXPECT_EQ(Width("\xC6"), QFontMetrics(font).horizontalAdvance(QString::fromUtf8("Ж")));
   EXPECT_GT(Width("\xE6\xE6\xE6"), Width("\xE6"));
+}
+
+// The summed widths of LabelWidthTable against the full measure, its plain twin.
+class LabelWidthTableTest : public TextWidthTest {
+ protected:
+  void SetUp() override {
+    TextWidthTest::SetUp();
+    table.emplace();  // after the application that SetUp starts
+  }
+
+  void ExpectSameAsFullMeasure(const std::string& text) {
+    EXPECT_EQ(table->Width(text), MeasureLabelWidth(text)) << Printable(text);
+  }
+
+  static std::string Printable(const std::string& text) {
+    std::string shown;
+    for (const char c : text) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
+      shown += hex;
+    }
+    return shown;
+  }
+
+  std::optional<LabelWidthTable> table;
+};
+
+TEST_F(LabelWidthTableTest, MatchesTheFullMeasureOnCaptions) {
+  std::vector<std::string> texts = Cp1251({
+      "Я не знаю, где он был всю ночь.",
+      "- Ты видел его вчера?\t- Нет, не видел.",
+      "Съешь же ещё этих мягких французских булок, да выпей чаю.",
+      "ЁЖИК В ТУМАНЕ, 1975 г.",
+      "«Война и мир» — роман Л. Н. Толстого.",
+      "„Ну что?“ — спросила она.",
+      "Он сказал: «AVATAR» и «Том» — хватит!",
+      "Цена: 1 234,50 руб. (№ 7) — 15 %…",
+      "Поезд ушёл в 23:59, а мы остались.",
+      "В TV-шоу «Wi-Fi» и «OK» — латиница.",
+      "Газета &Правда\t12",
+      "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~",
+  });
+  const std::string kLongWord(300, '\xE0');
+  // clang-format off
+  const std::string_view edges[] = {
+      "", " ", "  ", "0123456789", kLongWord,
+      "&", "&&", "&&&", "&x", "x&", "&&x", "a&", "&\t", "\t&",             // label "&" rules
+      "\t", "\t\t", "a\tb\tc", "\tab", "ab\t",                             // tab stops
+      "Hello, world", "AVATAR", "Type To We", "T.V. Yoyo", "A&V", "A&&V",  // kerned Latin
+      "\x98", "&\x98", "\x98\x98\t\x98", "A\x98V",                         // 0x98 draws nothing
+      "\xAD", "\n", "A\xADV", "A\nV", "A\rV", "T\x0C\xAB", "A\0V"sv,       // drawn without width
+      "word\x85",
+  };
+  // clang-format on
+  texts.insert(texts.end(), std::begin(edges), std::end(edges));
+  for (const std::string& text : texts)
+    ExpectSameAsFullMeasure(text);
+}
+
+TEST_F(LabelWidthTableTest, MatchesTheFullMeasureOnEveryByteAndPairOfBytes) {
+  for (int first = 0; first < 256; ++first) {
+    ExpectSameAsFullMeasure(std::string(1, static_cast<char>(first)));
+    for (int second = 0; second < 256; ++second)
+      ExpectSameAsFullMeasure({static_cast<char>(first), static_cast<char>(second)});
+  }
+}
+
+// Longer texts, where a pair that adds up on its own might not beside a third character.
+TEST_F(LabelWidthTableTest, MatchesTheFullMeasureOnRandomTexts) {
+  const std::vector<std::string> words =
+      Cp1251({"Привет", "мир", "Что", "это", "было", "?",  "!",    "...", ",",  " ",    " ",  " ",
+              "-",      "—",   "«",   "»",   "„",    "“",  "ёлка", "ЪЫЬ", "Ж",  "1984", "AV", "To",
+              "Wolf",   "fi",  "ffi", "&",   "&&",   "\t", "(",    ")",   "\"", "'"});
+  std::mt19937 random(20240611);
+  for (int n = 0; n < 3000; ++n) {
+    std::string text;
+    const int length = static_cast<int>(random() % 12);
+    for (int i = 0; i < length; ++i) {
+      if (random() % 4 == 0) {
+        text += static_cast<char>(random() % 256);  // any byte at all
+      } else {
+        text += words[random() % words.size()];
+      }
+    }
+    ExpectSameAsFullMeasure(text);
+  }
 }
 
 }  // namespace
