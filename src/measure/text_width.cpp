@@ -30,9 +30,9 @@ constexpr std::uint8_t kAddsUp = 1;
 constexpr std::uint8_t kKerned = 2;
 
 QFont WindowFont() {
-  QFont font(QString::fromUtf8(kWindowFontFamily.data(),
-                               static_cast<qsizetype>(kWindowFontFamily.size())));
-  font.setPixelSize(kWindowFontPixelSize);
+  QFont font(QString::fromUtf8(kMeasureFontFamily.data(),
+                               static_cast<qsizetype>(kMeasureFontFamily.size())));
+  font.setPixelSize(kMeasureFontPixelSize);
   return font;
 }
 

@@ -12,13 +12,15 @@
 
 namespace kestro {
 
-// The font of the main window: "MS Sans Serif" on Windows, "DejaVu Sans" elsewhere, at a
-// character height of 11 pixels.
-inline constexpr int kWindowFontPixelSize = 11;
+// The font the length test measures lines in: the window font its PixelTextWidthMax was
+// set for, "MS Sans Serif" at a character height of 11 pixels, on Windows, and "DejaVu
+// Sans" elsewhere. The windows themselves draw their captions in a narrower face
+// (shell/ui/ui_text.hpp), so that they fit their controls.
+inline constexpr int kMeasureFontPixelSize = 11;
 #ifdef _WIN32
-inline constexpr std::string_view kWindowFontFamily = "MS Sans Serif";
+inline constexpr std::string_view kMeasureFontFamily = "MS Sans Serif";
 #else
-inline constexpr std::string_view kWindowFontFamily = "DejaVu Sans";
+inline constexpr std::string_view kMeasureFontFamily = "DejaVu Sans";
 #endif
 
 // The width in pixels of a Windows-1251 text drawn on one line in the window font, by the

@@ -3,53 +3,146 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <set>
 
 #include "shell/ui/parameters_dialog.hpp"
+#include "shell/ui/ui_text.hpp"
 #include "support/temp_folder.hpp"
+#include "ui/window_support.hpp"
 
 namespace kestro::ui {
 namespace {
 
 using namespace test_support;  // the test support
 
-// Answers every message box that opens with OK and keeps its text, so tests never block.
-class MessageCatcher {
- public:
-  MessageCatcher() {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        if (box != nullptr && box->isVisible()) {
-          texts.push_back(box->text().toStdString());
-          box->accept();
-        }
-      }
-    });
-    timer_.start();
+// The text a caption draws: "&" marks a mnemonic and is not drawn, "&&" draws one "&".
+QString Drawn(const QString& caption) {
+  QString drawn;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+    drawn += caption[i];
   }
-  std::vector<std::string> texts;
+  return drawn;
+}
 
- private:
-  QTimer timer_;
+// Where a widget's caption text is drawn (in its parent's coordinates), and the room it has.
+struct CaptionPlace {
+  QString text;
+  QRect room;  // the part of the widget the text may take
 };
 
-template <typename T>
-T* Find(QWidget& window, const char* name) {
-  T* widget = window.findChild<T*>(QString::fromLatin1(name));
-  EXPECT_NE(widget, nullptr) << name;
-  return widget;
+std::optional<CaptionPlace> PlaceOf(QWidget* widget) {
+  QStyle* style = widget->style();
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    if (label->text().isEmpty() || label->pixmap().isNull() == false) return std::nullopt;
+    return CaptionPlace{label->text(), label->contentsRect()};
+  }
+  if (qobject_cast<QCheckBox*>(widget) != nullptr ||
+      qobject_cast<QRadioButton*>(widget) != nullptr) {
+    auto* button = static_cast<QAbstractButton*>(widget);
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const bool check = qobject_cast<QCheckBox*>(widget) != nullptr;
+    const QRect contents = style->subElementRect(
+        check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, button);
+    return CaptionPlace{Drawn(button->text()), contents};
+  }
+  if (auto* button = qobject_cast<QPushButton*>(widget)) {
+    const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) / 2 +
+                       style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    return CaptionPlace{Drawn(button->text()), button->rect().adjusted(margin, 0, -margin, 0)};
+  }
+  if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+    if (group->title().isEmpty()) return std::nullopt;
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.text = group->title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect label =
+        style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+    return CaptionPlace{Drawn(group->title()), label.intersected(group->rect())};
+  }
+  return std::nullopt;
+}
+
+// The part of its parent a widget draws on: for a caption, the band of its text (and a check
+// box's or radio button's indicator before it); for any other control, all of it.
+QRect DrawnRect(QWidget* widget) {
+  const std::optional<CaptionPlace> place = PlaceOf(widget);
+  if (!place || qobject_cast<QPushButton*>(widget) != nullptr) return widget->geometry();
+  const QFontMetrics metrics = widget->fontMetrics();
+  const int width = metrics.horizontalAdvance(place->text.trimmed());
+  const int top = place->room.top() + (place->room.height() - metrics.height()) / 2;
+  const bool indicator = qobject_cast<QLabel*>(widget) == nullptr;
+  const int left = indicator ? 0 : place->room.left();
+  return QRect(left, top, place->room.left() + width - left, metrics.height())
+      .translated(widget->pos());
+}
+
+// Every caption of `root` that is not shown whole: wider than the room its control gives
+// it, or covered by a control beside it; as `name "caption": why`.
+std::set<std::string> CutCaptions(QWidget& root) {
+  std::set<std::string> faults;
+  const auto fault = [&faults](QWidget* widget, const QString& text, const std::string& why) {
+    faults.insert(widget->objectName().toStdString() + " \"" + text.toStdString() + "\": " + why);
+  };
+  for (QWidget* widget : root.findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(&root)) continue;
+    if (auto* bar = qobject_cast<QTabBar*>(widget)) {
+      for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->rect().contains(bar->tabRect(i))) fault(bar, bar->tabText(i), "tab out of sight");
+      }
+      continue;
+    }
+    const std::optional<CaptionPlace> place = PlaceOf(widget);
+    if (!place) continue;
+    const int width = widget->fontMetrics().horizontalAdvance(place->text.trimmed());
+    if (width > place->room.width()) {
+      fault(widget, place->text,
+            "text " + std::to_string(width) + " px in " + std::to_string(place->room.width()));
+      continue;
+    }
+    // The drawn text must be clear of what the controls beside it draw.
+    QRect text = DrawnRect(widget);
+    if (qobject_cast<QPushButton*>(widget) != nullptr ||
+        qobject_cast<QGroupBox*>(widget) != nullptr) {
+      continue;  // their captions lie inside them
+    }
+    text.setLeft(place->room.left() + widget->x());
+    for (QObject* object : widget->parentWidget()->children()) {
+      auto* other = qobject_cast<QWidget*>(object);
+      if (other == nullptr || other == widget || !other->isVisibleTo(&root) || other->isWindow()) {
+        continue;
+      }
+      if (DrawnRect(other).intersects(text)) {
+        fault(widget, place->text, "covered by " + other->objectName().toStdString());
+      }
+    }
+  }
+  return faults;
 }
 
 class MainWindowTest : public ::testing::Test {
@@ -85,8 +178,9 @@ TEST_F(MainWindowTest, OpensWithItsCaptionSizeControlsAndFont) {
   EXPECT_EQ(Find<QComboBox>(*window, "cbOutExt")->currentIndex(), -1);
   EXPECT_FALSE(Find<QWidget>(*window, "stOutFile")->isVisibleTo(window.get()));
   EXPECT_EQ(Find<QSpinBox>(*window, "sedSubLineLength")->value(), 56);
-  EXPECT_EQ(window->font().family(), QStringLiteral("DejaVu Sans"));
-  EXPECT_EQ(window->font().pixelSize(), 11);
+  // Drawn in the condensed face itself, not a stand-in where fonts-dejavu-extra is missing.
+  EXPECT_EQ(QFontInfo(window->font()).family(), QStringLiteral("DejaVu Sans Condensed"));
+  EXPECT_EQ(window->font().pixelSize(), 10);
   EXPECT_NE(window->findChild<QAction*>(QStringLiteral("mnWin2UTF8")), nullptr);
 }
 
@@ -386,6 +480,85 @@ TEST(ParametersDialogTest, RussianPageShowsAndWritesBackTheTypographySwitch) {
     QTest::mouseClick(Find<QAbstractButton>(dialog, "btnClose"), Qt::LeftButton);
   }
   EXPECT_TRUE(values.RussianTypography);
+}
+
+// The dialog opens in the middle of the screen the main window is on, wherever that window
+// stands.
+TEST_F(MainWindowTest, ParametersOpenCentredOnTheScreen) {
+  Open();
+  window->show();
+  const QRect room = window->screen()->availableGeometry();
+  window->move(room.topLeft() + QPoint(7, 5));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  ASSERT_GT((window->frameGeometry().center() - room.center()).manhattanLength(), 50);
+  // Looks once the dialog's own event loop runs, and closes it; gone with the test.
+  std::optional<QRect> opened;
+  QTimer look;
+  look.setSingleShot(true);
+  QObject::connect(&look, &QTimer::timeout, [&opened] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QDialog*>(widget);
+      if (dialog != nullptr && dialog->objectName() == QStringLiteral("ParametersForm") &&
+          dialog->isVisible()) {
+        opened = dialog->frameGeometry();
+        dialog->reject();
+      }
+    }
+  });
+  look.start(0);
+  Find<QAction>(*window, "mnParameters")->trigger();  // returns when the dialog is closed
+  ASSERT_TRUE(opened.has_value()) << "no dialog";
+  const QPoint off = opened->center() - room.center();
+  EXPECT_LE(std::abs(off.x()), 1) << off.x();
+  EXPECT_LE(std::abs(off.y()), 1) << off.y();
+}
+
+// The caption check itself: it finds a caption too wide for its control and one that a
+// control beside it covers, and passes the same captions with room to spare.
+TEST(CaptionCheckTest, FindsCutAndCoveredCaptions) {
+  QWidget form;
+  form.setFont(DisplayFont());
+  form.resize(400, 100);
+  auto* box = new QCheckBox(QStringLiteral("A caption of some length"), &form);
+  box->setObjectName(QStringLiteral("box"));
+  auto* label = new QLabel(QStringLiteral("Label:"), &form);
+  label->setObjectName(QStringLiteral("label"));
+  auto* edit = new QLineEdit(&form);
+  edit->setObjectName(QStringLiteral("edit"));
+  form.show();
+  box->setGeometry(8, 8, box->sizeHint().width(), 17);
+  label->setGeometry(8, 40, label->sizeHint().width(), 17);
+  edit->setGeometry(label->geometry().right() + 4, 38, 100, 21);
+  EXPECT_EQ(CutCaptions(form), std::set<std::string>{});
+
+  box->resize(box->width() - 12, 17);
+  edit->move(label->geometry().right() - 4, 38);
+  const std::set<std::string> faults = CutCaptions(form);
+  ASSERT_EQ(faults.size(), 2u);
+  EXPECT_EQ(faults.begin()->rfind("box \"A caption of some length\": ", 0), 0u) << *faults.begin();
+  EXPECT_EQ(*faults.rbegin(), "label \"Label:\": covered by edit");
+}
+
+// Every caption of the main window, in both modes, and of every page of the Parameters dialog
+// is shown whole in the place its control has: the controls' places were laid out for a face
+// narrower than the one the length test measures in.
+TEST_F(MainWindowTest, EveryCaptionFitsItsControl) {
+  Open();
+  window->show();
+  EXPECT_EQ(CutCaptions(*window), std::set<std::string>{});
+  Click("cbDirectoryMode");  // italics for the commands that run over a directory
+  ASSERT_TRUE(Find<QWidget>(*window, "btnAllInOne")->font().italic());
+  EXPECT_EQ(CutCaptions(*window), std::set<std::string>{});
+
+  ProcessingOptions values = ProcessingOptions::ForMissingKeys();
+  TParametersForm dialog(values, window.get());
+  dialog.show();
+  auto* pages = Find<QTabWidget>(dialog, "PageControl");
+  ASSERT_EQ(pages->count(), 4);
+  for (int i = 0; i < pages->count(); ++i) {
+    pages->setCurrentIndex(i);
+    EXPECT_EQ(CutCaptions(dialog), std::set<std::string>{}) << pages->tabText(i).toStdString();
+  }
 }
 
 // The window and both dialog pages draw at their sizes; the pictures are kept beside the

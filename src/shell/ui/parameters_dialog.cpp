@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <climits>
 
 #include "shell/ui/ui_text.hpp"
@@ -58,6 +59,7 @@ TParametersForm::TParametersForm(ProcessingOptions& values, QWidget* parent)
       values_(values) {
   setObjectName(QStringLiteral("ParametersForm"));
   setWindowTitle(QStringLiteral("Parameters"));
+  setFont(DisplayFont());  // the main window's, also when no window opens it
   setFixedSize(286, 313);
 
   pageControl_ = new QTabWidget(this);
@@ -204,6 +206,27 @@ TParametersForm::TParametersForm(ProcessingOptions& values, QWidget* parent)
     connect(box, &QCheckBox::clicked, this, [this] { cbLineLengthDisbalanceClick(); });
   }
   FormCreate();
+  CenterOnScreen();
+}
+
+void TParametersForm::CenterOnScreen() {
+  const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+  QScreen* screen = owner != nullptr ? owner->screen() : this->screen();
+  if (screen == nullptr) return;
+  // The window system frames the dialog only once it is shown; until then the frame of the
+  // window that opens it stands in for the dialog's own.
+  QMargins frame;
+  if (owner != nullptr && owner->isVisible()) {
+    const QRect outer = owner->frameGeometry();
+    const QRect inner = owner->geometry();
+    frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                     outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  }
+  const QSize framed = size().grownBy(frame);
+  const QRect room = screen->availableGeometry();
+  // A window's position is its frame's.
+  move(room.x() + (room.width() - framed.width()) / 2,
+       room.y() + (room.height() - framed.height()) / 2);
 }
 
 void TParametersForm::FormCreate() {

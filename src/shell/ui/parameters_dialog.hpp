@@ -19,6 +19,8 @@ class TParametersForm : public QDialog {
   TParametersForm(ProcessingOptions& values, QWidget* parent);
 
  private:
+  // Centred on the screen of the window that opens it, not on that window.
+  void CenterOnScreen();
   void FormCreate();
   void btnCloseClick();
   void cbLineLengthDisbalanceClick();

@@ -32,4 +32,10 @@ std::string ToPath(const QString& path) {
   return path.toUtf8().toStdString();
 }
 
+QFont DisplayFont() {
+  QFont font(FromPath(kDisplayFontFamily));
+  font.setPixelSize(kDisplayFontPixelSize);
+  return font;
+}
+
 }  // namespace kestro::ui
