@@ -7,7 +7,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 # Extra CMake settings for both builds, such as CMAKE_FLAGS=-DKESTRO_WERROR=ON (CI's).
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-sanitize bench fuzz format check-format clean
+.PHONY: all deps build run test install package test-sanitize bench fuzz format check-format clean
 
 all: build
 
@@ -23,6 +23,17 @@ run: build
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Installs the programs, the module, manual pages, desktop entry, icon and bash completion
+# under PREFIX (DESTDIR=/stage for a staged install; PREFIX=/usr/local by default).
+PREFIX ?= /usr/local
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# The Debian package of the same install, under /usr, in $(BUILD_DIR)/package/.
+package: build
+	@cpack --config $(BUILD_DIR)/CPackConfig.cmake -B $(BUILD_DIR)/package
+	@ls $(BUILD_DIR)/package/*.deb
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails.
 test-sanitize: deps

@@ -4,17 +4,22 @@
 
 #include "cli/command_line.hpp"
 #include "cli/commands.hpp"
+#include "cli/completion.hpp"
 #include "cli/console_host.hpp"
 #include "cli/lazy_measure.hpp"
+#include "cli/path_runs.hpp"
+#include "encoding/utf8.hpp"
 #include "platform/file_error.hpp"
 #include "platform/file_system.hpp"
+#include "shell/option_keys.hpp"
 #include "shell/settings.hpp"
+#include "shell/settings_location.hpp"
 
 namespace kestro::cli {
 namespace {
 
 constexpr std::string_view kProgram = kProgramName;
-constexpr std::string_view kVersion = "0.1.0";
+constexpr std::string_view kVersion = KESTRO_VERSION;
 
 void PrintHelp(std::ostream& out) {
   std::vector<std::string_view> replacing;
@@ -42,7 +47,9 @@ void PrintHelp(std::ostream& out) {
       << "                   cp866, iso-8859-5 or mac; outputs and logs are written in it\n"
       << "  --format NAME    read the inputs as txt, srt, vtt or ass, whatever their\n"
       << "                   extension (by default the extension tells)\n"
-      << "  --verbose        tell the encoding each input was read in\n"
+      << "  --verbose        tell the settings keys the command reads with their values,\n"
+      << "                   and the encoding each input was read in\n"
+      << "  --quiet, -q      tell no messages, stops or status lines (errors still are)\n"
       << "  --from PAGE, --to PAGE  the code pages of convert (--from auto: as the input\n"
       << "                   looks; --verbose tells which)\n"
       << "  --letters-only   convert moves the 64 Russian letters alone and lets every other\n"
@@ -53,9 +60,23 @@ void PrintHelp(std::ostream& out) {
       << "                   messages\n"
       << "  --mask MASK      the kind of file delete removes, such as *.len\n"
       << "  --settings FILE  read the options from FILE (default: KestroSet.ini beside the\n"
-      << "                   program, when it exists); --set applies after it\n"
-      << "  --help, -h       show this help\n"
+      << "                   program, or in ~/.config/kestro/ for an installed program;\n"
+      << "                   read when it exists); --set applies after it\n"
+      << "  --force          replace an existing output file (still written whole first)\n"
+      << "  --strict         exit 4 when a log holds an error entry (test-length's\n"
+      << "                   <<< Error >>> entries, its timing ones among them)\n"
+      << "  --json           log entries on stdout as JSON lines, a summary line last:\n"
+      << "                   {\"file\",\"log\",\"line\",\"label\",\"message\",\"error\"},\n"
+      << "                   {\"summary\":true,\"files\",\"entries\",\"errors\",\"status\"}\n"
+      << "  --dry-run        write nothing: show the log entries and the diff -u of the\n"
+      << "                   input and the would-be output, in UTF-8\n"
+      << "  --log FILE       with PATH -, where the log goes (else it goes nowhere)\n"
+      << "  --help, -h       show this help; COMMAND --help: the settings keys it reads\n"
       << "  --version        show the version\n\n"
+      << "PATH may be several files: each is worked on as if alone, and the exit status\n"
+      << "is the worst of theirs (1, then 2, then 3, then 4). PATH - reads standard input\n"
+      << "and writes the output to standard output (messages and status stay on stderr).\n"
+      << "On a terminal a command that reads for over a second shows its progress.\n\n"
       << "Exit status:\n"
       << "  0  done\n"
       << "  1  file or system error, or a subtitle file that is not of its format (the line\n"
@@ -65,23 +86,63 @@ void PrintHelp(std::ostream& out) {
       << "     exists, the input is missing or a folder, an unsupported extension, a file\n"
       << "     unix-to-dos or html-space-fix has nothing to do for, a result that could not\n"
       << "     replace its input (" << ListNames(replacing, ", ")
-      << "); with --dir, any file passed over\n";
+      << "); with --dir, any file passed over\n"
+      << "  4  with --strict: done, and a log holds an error entry\n";
+}
+
+// KEY=VALUE for every settings key `command` reads, values in UTF-8, one a line after
+// `indent`, or on one line after "kestro-cli: options:" when `indent` is empty.
+std::string KeyValues(ShellCommand command, const ProcessingOptions& options,
+                      std::string_view indent) {
+  std::string text;
+  for (const std::string_view name : KeysReadBy(command)) {
+    const OptionKey* key = FindOptionKey(name);
+    text.append(indent.empty() ? " " : indent)
+        .append(name)
+        .append("=")
+        .append(Win1251TextToUtf8(OptionValueText(options, *key)));
+    if (!indent.empty()) text += '\n';
+  }
+  return text;
+}
+
+void PrintCommandHelp(const Command& command, std::ostream& out) {
+  out << "Usage: " << kProgram << " [OPTIONS] " << Synopsis(command) << "\n"
+      << command.summary << "\n";
+  const std::string keys = KeyValues(command.command, ProcessingOptions::ForMissingKeys(), "  ");
+  if (keys.empty()) {
+    out << "\nIt reads no settings keys.\n";
+  } else {
+    out << "\nSettings keys it reads, with their defaults (see " << kProgram << " --help):\n"
+        << keys;
+  }
 }
 
 int Usage(std::ostream& err, std::string_view problem) {
-  err << kProgram << ": " << PrintableLine(problem) << " (see " << kProgram << " --help)\n";
+  TellUsageError(err, problem);
   return kExitUsageError;
 }
 
 }  // namespace
 
-int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
+        const RunEnvironment& environment) {
+  // For the shell completion: not a command line a user types.
+  if (args.size() == 2 && args[0] == kCompleteOption) {
+    return PrintCompletionWords(args[1], out) ? kExitCompleted : kExitUsageError;
+  }
   try {
     CommandLine line = ParseCommandLine(args);
-    line.options = CommandOptions(line, SettingsPath(ProgramFolder()));
+    line.options =
+        CommandOptions(line, SettingsPath(SettingsFolder(ProgramFolder(), UserConfigFolder())));
     line.options.MeasureTextWidth = MakeLazyTextWidthMeasure();
     if (line.help) {
-      PrintHelp(out);
+      const Command* command = line.command ? FindCommand(*line.command) : nullptr;
+      if (command != nullptr) {
+        PrintCommandHelp(*command, out);
+      } else {
+        PrintHelp(out);
+      }
       return kExitCompleted;
     }
     if (line.version) {
@@ -92,12 +153,16 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
     const Command* command = FindCommand(*line.command);
     if (command == nullptr) return Usage(err, "unknown command '" + *line.command + "'");
     CheckForm(command->form, *line.command, line);
-    return command->run(command->command, line, CommandStreams{out, err});
+    CheckScriptingOptions(*command, line);
+    if (line.verbose && !line.quiet) {
+      err << kProgram
+          << ": options:" << PrintableLine(KeyValues(command->command, line.options, {})) << "\n";
+    }
+    return RunPaths(*command, line, out, err, environment);
   } catch (const UsageError& error) {
     return Usage(err, error.what());
   } catch (const FileError& error) {
-    err << kProgram << ": " << PrintableLine(error.path()) << ": " << PrintableLine(error.reason())
-        << "\n";
+    TellFileError(err, error.path(), error.reason());
     return kExitFileError;
   } catch (const std::exception& error) {  // out of memory and the like
     err << kProgram << ": " << PrintableLine(error.what()) << "\n";

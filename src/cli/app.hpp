@@ -6,11 +6,13 @@
 #include <string_view>
 
 #include "cli/exit_status.hpp"
+#include "cli/path_runs.hpp"
 
 namespace kestro::cli {
 
 // Runs the command line `args` (without the program name); results go to `out`, messages
 // and errors to `err`, one line each.
-int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
+int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
+        const RunEnvironment& environment = {});
 
 }  // namespace kestro::cli

@@ -90,6 +90,10 @@ void CheckPart(PartRule rule, std::string_view name, CommandLine& line) {
       if (rule.takes == Takes::kNo && line.outPath) {
         throw UsageError(command + " writes no output file; --out does not apply");
       }
+      if (line.outPath && line.arguments.size() > 1) {
+        throw UsageError("--out names the output of one PATH, not of " +
+                         std::to_string(line.arguments.size()));
+      }
       break;
     case Part::kPages:
       if (rule.takes == Takes::kNo && (line.fromPage || line.toPage)) {
@@ -123,9 +127,7 @@ void CheckPart(PartRule rule, std::string_view name, CommandLine& line) {
       }
       break;
     case Part::kPath:
-      if (line.arguments.size() != 1) {
-        throw UsageError(command + " takes one PATH, not " + std::to_string(line.arguments.size()));
-      }
+      if (line.arguments.empty()) throw UsageError(command + " needs a PATH");
       break;
   }
 }
@@ -233,6 +235,18 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       line.settingsPath = TakeValue(args, i, "--settings");
     } else if (IsOption(arg, "--out")) {
       line.outPath = TakeValue(args, i, "--out");
+    } else if (arg == "--force") {
+      line.force = true;
+    } else if (arg == "--strict") {
+      line.strict = true;
+    } else if (arg == "--json") {
+      line.json = true;
+    } else if (arg == "--dry-run") {
+      line.dryRun = true;
+    } else if (arg == "--quiet" || arg == "-q") {
+      line.quiet = true;
+    } else if (IsOption(arg, "--log")) {
+      line.logPath = TakeValue(args, i, "--log");
     } else if (arg == "--letters-only") {
       line.lettersOnly = true;
     } else if (IsOption(arg, "--from")) {

@@ -26,7 +26,7 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   std::optional<std::string> command;       // the first plain argument
-  std::vector<std::string> arguments;       // the plain arguments after the command
+  std::vector<std::string> arguments;       // the plain arguments after the command: PATHs
   std::optional<std::string> outPath;       // --out FILE
   std::optional<std::string> fromPage;      // --from PAGE (convert)
   std::optional<std::string> toPage;        // --to PAGE (convert)
@@ -38,6 +38,12 @@ struct CommandLine {
   bool verbose = false;                     // --verbose: tell the encoding of each input
   bool lettersOnly = false;                 // --letters-only: convert moves the 64 letters only
   bool fromAuto = false;                    // --from auto: convert's source told from the input
+  bool force = false;                       // --force: an existing output file is replaced
+  bool strict = false;                      // --strict: a log with errors exits 4
+  bool json = false;                        // --json: log entries as JSON lines on stdout
+  bool dryRun = false;                      // --dry-run: a diff on stdout, no file written
+  bool quiet = false;                       // --quiet: no messages
+  std::optional<std::string> logPath;       // --log FILE: where the log of "-" goes
   std::vector<std::string> assignments;     // every --set KEY=VALUE (and --encoding), in order
   ProcessingOptions options;                // missing-key defaults, then every --set
   ConversionType conversion = 0;            // what --from and --to name, once checked (0
@@ -60,9 +66,12 @@ struct PartRule {
 // told the first one.
 using CommandForm = std::array<PartRule, 5>;
 
+// The PATH that stands for standard input and output.
+inline constexpr std::string_view kStandardStreamPath = "-";
+
 // Checks `line` against the form of the command `name`, and puts the conversion that
 // --from and --to name into line.conversion. Throws UsageError for a part the command does
-// not take, one it must have, a count of PATHs other than one, or an unknown page or pair.
+// not take, one it must have, no PATH, or an unknown page or pair.
 void CheckForm(const CommandForm& form, std::string_view name, CommandLine& line);
 
 // Throws UsageError for an unknown option, a missing option value, an unknown settings key

@@ -77,7 +77,7 @@ std::string_view SyntaxOf(Part part) {
     case Part::kPath:
       break;
   }
-  return "PATH";
+  return "PATH...";
 }
 
 }  // namespace

@@ -7,13 +7,15 @@
 #include <string_view>
 
 #include "cli/command_line.hpp"
+#include "cli/console_host.hpp"
 #include "shell/command_table.hpp"
 
 namespace kestro::cli {
 
 struct CommandStreams {
-  std::ostream& out;
-  std::ostream& err;
+  std::ostream& out;  // the status text
+  std::ostream& err;  // messages
+  ConsoleSetup console = {};
 };
 
 struct Command {

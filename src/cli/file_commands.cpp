@@ -2,6 +2,7 @@
 
 #include "cli/console_host.hpp"
 #include "cli/exit_status.hpp"
+#include "cli/path_runs.hpp"
 #include "encoding/detection.hpp"
 #include "operations/frame.hpp"
 #include "platform/file_system.hpp"
@@ -44,21 +45,37 @@ ShellState StateFor(const CommandLine& line) {
   return state;
 }
 
+// The last status text, on its own line; with several PATHs after the one it is about.
+void TellStatus(const ConsoleHost& host, const CommandStreams& streams) {
+  if (!host.status() || streams.console.quiet) return;
+  if (!streams.console.subject.empty()) {
+    streams.out << PrintableLine(streams.console.subject) << ": ";
+  }
+  streams.out << *host.status() << '\n';
+}
+
 }  // namespace
 
 int RunOnOneFile(ShellCommand command, const CommandLine& line, CommandStreams streams) {
   if (line.directory) return RunAsWindowCommand(command, line, streams);
   const CommandRow& row = CommandRowOf(command);
   const std::string& input = line.arguments.front();
-  const OperationCall call{input, line.outPath.value_or(OutputPathFor(input)), true};
+  OperationCall call{input, line.outPath.value_or(OutputPathFor(input)), true};
   // The log is saved after the output is written; at the same path it would replace it.
   if (!row.logExtension.empty() && line.outPath &&
       *line.outPath == LogPathFor(input, row.logExtension)) {
     throw UsageError("--out names the log file of " + std::string(row.name) + ": " + *line.outPath);
   }
-  ConsoleHost host(streams.err, line.verbose);
+  ConsoleHost host(streams.err, streams.console);
+  // With --force the command writes beside its output, which the result then replaces.
+  std::optional<ReplacedOutput> replaced;
+  if (line.force && row.changesOutput) {
+    replaced.emplace(call.outputPath, input);
+    call.outputPath = replaced->path();
+  }
   const CommandResult result = row.run({call, line.options, line.conversion}, host);
-  if (host.status()) streams.out << *host.status() << '\n';
+  if (replaced) replaced->Finish();
+  TellStatus(host, streams);
   return result == CommandResult::kDone ? kExitCompleted : kExitStoppedEarly;
 }
 
@@ -81,7 +98,7 @@ int RunConversion(ShellCommand command, const CommandLine& line, CommandStreams 
     }
   }
   const std::string looks = "looks like " + std::string(DescribeEncoding(detected));
-  ConsoleHost host(streams.err, line.verbose);
+  ConsoleHost host(streams.err, streams.console);
   if (from == nullptr) {
     host.Notice(input, looks + ", which convert does not read");
     return kExitStoppedEarly;
@@ -106,9 +123,9 @@ int RunConversion(ShellCommand command, const CommandLine& line, CommandStreams 
 
 int RunAsWindowCommand(ShellCommand command, const CommandLine& line, CommandStreams streams) {
   ShellState state = StateFor(line);
-  ConsoleHost host(streams.err, line.verbose);
+  ConsoleHost host(streams.err, streams.console);
   RunShellCommand(command, state, host);
-  if (host.status()) streams.out << *host.status() << '\n';
+  TellStatus(host, streams);
   // A message, or a notice of a stop or of a file passed over, means part of the work
   // was not done.
   return host.shown() > 0 || host.noticed() > 0 ? kExitStoppedEarly : kExitCompleted;

@@ -14,14 +14,22 @@ using MeasureFunction = int (*)(const char* text, std::size_t size);
 MeasureFunction LoadMeasure() {
   // Kept loaded until exit: the measure starts a Qt application that lives as long.
   try {
-    return reinterpret_cast<MeasureFunction>(LoadModuleFunction(
-        ProgramFolder() + std::string(kMeasureModuleName), "kestro_measure_label_width"));
+    return reinterpret_cast<MeasureFunction>(
+        LoadModuleFunction(MeasureModulePath(ProgramFolder()), "kestro_measure_label_width"));
   } catch (const std::runtime_error& error) {
     throw std::runtime_error("cannot load the pixel-width measure: " + std::string(error.what()));
   }
 }
 
 }  // namespace
+
+std::string MeasureModulePath(const std::string& programDir) {
+  std::string beside = programDir + std::string(kMeasureModuleName);
+  if (FileExists(beside)) return beside;
+  std::string installed =
+      programDir + std::string(kInstalledModuleFolder) + std::string(kMeasureModuleName);
+  return FileExists(installed) ? installed : beside;
+}
 
 TextWidthMeasure MakeLazyTextWidthMeasure() {
   return [](std::string_view text) {

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <csignal>
 #include <iostream>
 #include <string_view>
@@ -10,5 +12,7 @@ int main(int argc, char** argv) {
   // command reports, instead of killing the program part way.
   std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  return kestro::cli::Run(args, std::cout, std::cerr);
+  const kestro::cli::RunEnvironment environment{.in = &std::cin,
+                                                .errIsTerminal = ::isatty(STDERR_FILENO) == 1};
+  return kestro::cli::Run(args, std::cout, std::cerr, environment);
 }

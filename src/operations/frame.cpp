@@ -58,6 +58,9 @@ struct RunningStep {
     if (!traits.savesLog) log.CountOnly();
     log.WriteIn(encoding);
     log.NameLinesBy(&progress.label);
+    if (LogWatcher* watcher = host.Watcher(); watcher != nullptr && traits.savesLog) {
+      log.WatchBy(watcher, call.inputPath, std::string(traits.logExtension));
+    }
     stage = step.makeStage(context);
   }
 
@@ -76,6 +79,9 @@ struct RunningStep {
 // Busy cursor and progress are the running thread's own affair.
 class DeferredHost final : public OperationHost {
  public:
+  // Log entries are no window action: they go to the watcher of `host` as they come.
+  explicit DeferredHost(OperationHost& host) : watcher_(host.Watcher()) {}
+
   void ShowMessage(std::string_view text) override {
     Keep([text = std::string(text)](OperationHost& host) { host.ShowMessage(text); });
   }
@@ -108,6 +114,8 @@ class DeferredHost final : public OperationHost {
     });
   }
 
+  LogWatcher* Watcher() override { return watcher_; }
+
   void TellTo(OperationHost& host) {
     for (const auto& told : kept_)
       told(host);
@@ -117,6 +125,7 @@ class DeferredHost final : public OperationHost {
  private:
   void Keep(std::function<void(OperationHost&)> told) { kept_.push_back(std::move(told)); }
 
+  LogWatcher* watcher_;
   std::vector<std::function<void(OperationHost&)>> kept_;
 };
 
@@ -321,7 +330,7 @@ OperationOutcome RunOperationChain(std::span<const OperationStep> steps, const O
   // comes, so in a timed subtitle file all of them run on this thread.
   const std::size_t split =
       threads == RunThreads::kTwo && count >= 2 && !route.capture ? (count + 1) / 2 : count;
-  DeferredHost deferred;
+  DeferredHost deferred(host);
   CueInProgress progress;  // before the steps, which read it until they are gone
   std::vector<std::unique_ptr<RunningStep>> running(count);
   std::vector<std::unique_ptr<LineFeed>> feeds(count);

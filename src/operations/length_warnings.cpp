@@ -12,7 +12,6 @@
 namespace kestro {
 namespace {
 
-constexpr std::string_view kError = " <<< Error >>>";
 constexpr std::array<std::string_view, 4> kRemovedTags = {"<i>", "</i>", "<b>", "</b>"};
 
 // The line without the four angle-bracket tags, removed in this order in any case; brace
@@ -186,7 +185,7 @@ class BlockTester final : public LineStage {
   Entry Begin() { return {context_.log(), label_}; }
   static void Add(const Entry& entry) { entry.End(); }
   void AddError(Entry& entry) {
-    (entry << kError).End();
+    (entry << kErrorEntryEnd).End();
     ++errors_;
   }
 

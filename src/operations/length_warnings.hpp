@@ -2,6 +2,8 @@
 // log and an error count.
 #pragma once
 
+#include <string_view>
+
 #include "operations/frame.hpp"
 
 namespace kestro {
@@ -14,6 +16,15 @@ inline constexpr OperationTraits kTextLineTestTraits = {
     .removesEarlierLog = true,
     .groupsOpenWithHeader = true,
 };
+
+// What ends every entry that counts as an error (and among the wrong subtitles): the length
+// and line-count faults, a leading space and the timing faults marked ">>>".
+inline constexpr std::string_view kErrorEntryEnd = " <<< Error >>>";
+
+// Whether an entry of the length test's log counts as an error, by its end.
+[[nodiscard]] constexpr bool IsErrorEntry(std::string_view entry) {
+  return entry.ends_with(kErrorEntryEnd);
+}
 
 // Reads the input block by block (a header line, then text lines up to an empty line) and
 // logs, in the ".len" log, over-long lines and blocks (a SubtitleFullLength of 0 or less

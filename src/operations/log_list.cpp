@@ -18,6 +18,12 @@ LogList::LogList(std::string spillFolder, std::size_t memoryLimit)
 LogList::~LogList() = default;
 
 void LogList::Append(std::string_view text) {
+  if (watcher_ != nullptr && !countOnly_) {
+    if (!inEntry_ && label_ != nullptr && !label_->empty() && text == *label_) {
+      watchedLabel_ = text.size();
+    }
+    Watch(text);
+  }
   inEntry_ = true;
   if (countOnly_) return;
   if (text.size() > memoryLimit_) {
@@ -33,14 +39,53 @@ void LogList::Append(long long number) {
     Append(*label_);
     return;
   }
+  if (watcher_ != nullptr && !countOnly_) {
+    if (!inEntry_) watchedNumber_ = number;
+    std::string digits;
+    AppendNumber(digits, number);
+    Watch(digits);
+  }
   inEntry_ = true;
   if (!countOnly_) AppendNumber(pending_, number);
+}
+
+void LogList::WatchBy(LogWatcher* watcher, std::string file, std::string log) {
+  watcher_ = watcher;
+  watchedFile_ = std::move(file);
+  watchedLog_ = std::move(log);
+}
+
+void LogList::Watch(std::string_view text) {
+  const std::size_t room = kWatchedEntryLimit - watched_.size();
+  watched_.append(text.substr(0, room));
+  watchedCut_ = watchedCut_ || text.size() > room;
+  constexpr std::size_t kTail = 16;
+  if (text.size() >= kTail) {
+    watchedTail_.assign(text.substr(text.size() - kTail));
+  } else {
+    watchedTail_.append(text);
+    if (watchedTail_.size() > kTail) watchedTail_.erase(0, watchedTail_.size() - kTail);
+  }
 }
 
 void LogList::EndEntry() {
   inEntry_ = false;
   ++count_;
   if (countOnly_) return;
+  if (watcher_ != nullptr) {
+    watcher_->Entry({.file = watchedFile_,
+                     .log = watchedLog_,
+                     .text = watched_,
+                     .tail = watchedTail_,
+                     .number = watchedNumber_,
+                     .labelSize = watchedLabel_,
+                     .cut = watchedCut_});
+    watched_.clear();
+    watchedTail_.clear();
+    watchedNumber_.reset();
+    watchedLabel_ = 0;
+    watchedCut_ = false;
+  }
   pending_.append("\r\n");
   if (pending_.size() > memoryLimit_) Spill();
 }

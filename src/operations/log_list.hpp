@@ -12,6 +12,29 @@
 
 namespace kestro {
 
+// One entry of a log as a watcher sees it, at the moment it is made.
+struct WatchedEntry {
+  std::string_view file;            // the input the log is about
+  std::string_view log;             // the log's extension: "len"
+  std::string_view text;            // as the log holds it, in Windows-1251, at most its first
+                                    // kWatchedEntryLimit bytes
+  std::string_view tail;            // its last bytes (up to 16), kept also when `text` is cut
+  std::optional<long long> number;  // the number it opens with, where one was given as such
+  std::size_t labelSize = 0;        // it opens with the cue label of this many bytes (0: none)
+  bool cut = false;                 // `text` is only the start of the entry
+};
+
+inline constexpr std::size_t kWatchedEntryLimit = std::size_t{64} << 10;
+
+// Sees the entries of the saved logs of a run as they come: for a front end that reports
+// them (the command line's JSON lines and --strict). It may be called from the thread of a
+// step that runs beside the caller's.
+class LogWatcher {
+ public:
+  virtual ~LogWatcher() = default;
+  virtual void Entry(const WatchedEntry& entry) = 0;
+};
+
 // Entries are kept as the lines of the log file to be. Past `memoryLimit` bytes they move
 // to a pending file in `spillFolder` (the folder the log will be saved in; the current
 // folder when empty), so a log with an entry for every line of a huge
@@ -48,6 +71,9 @@ class LogList {
   void NameLinesBy(const std::string_view* label) noexcept { label_ = label; }
   // From now on entries are only counted: for a log that will not be saved.
   void CountOnly() noexcept { countOnly_ = true; }
+  // From now on every entry that is kept is also shown to `watcher`, as the log about
+  // `file` with the extension `log`.
+  void WatchBy(LogWatcher* watcher, std::string file, std::string log);
   [[nodiscard]] std::size_t size() const noexcept { return count_; }
   [[nodiscard]] bool empty() const noexcept { return count_ == 0; }
 
@@ -71,6 +97,16 @@ class LogList {
   bool countOnly_ = false;
   const std::string_view* label_ = nullptr;
   bool inEntry_ = false;  // a part of the entry being made is in
+
+  void Watch(std::string_view text);
+  LogWatcher* watcher_ = nullptr;
+  std::string watchedFile_;
+  std::string watchedLog_;
+  std::string watched_;  // the entry being made, up to kWatchedEntryLimit bytes
+  std::string watchedTail_;
+  std::optional<long long> watchedNumber_;
+  std::size_t watchedLabel_ = 0;
+  bool watchedCut_ = false;
 };
 
 }  // namespace kestro

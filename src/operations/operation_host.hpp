@@ -7,6 +7,8 @@
 
 namespace kestro {
 
+class LogWatcher;
+
 inline constexpr std::string_view kOutputFileExistMessage = "Output File Exist!!!";
 inline constexpr std::string_view kNotSupportExtensionMessage = "Not Support File extension: ";
 
@@ -34,6 +36,8 @@ class OperationHost {
   // no text, characters that had no form in the output. The window shows it in its status
   // bar; the command line prints it.
   virtual void Warn(std::string_view /*path*/, std::string_view /*text*/) {}
+  // Who sees the entries of the logs a command saves as they are made; none by default.
+  [[nodiscard]] virtual LogWatcher* Watcher() { return nullptr; }
 };
 
 // What a host's Yield throws when the user stops the running command. The command ends as

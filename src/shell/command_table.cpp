@@ -10,6 +10,7 @@
 #include "operations/subtitles_correction.hpp"
 #include "operations/text_to_one_line.hpp"
 #include "platform/file_system.hpp"
+#include "shell/option_keys.hpp"
 #include "shell/output_files.hpp"
 #include "text/strings.hpp"
 
@@ -105,6 +106,45 @@ CommandResult Delete(const CommandTask& task, OperationHost& host) {
   return CommandResult::kDone;
 }
 
+// The settings keys each command reads. Every subtitle command reads its input in the
+// encoding the Encoding key chooses.
+constexpr std::string_view kFixDelimitersKeys[] = {"DelimitersFix",     "ExcludeFix",
+                                                   "UseExclude",        "FixDelimitersMode",
+                                                   "RussianTypography", kEncodingKey};
+constexpr std::string_view kToOneLineKeys[] = {"Delimiters",        "LineAddSpaceAfterDelimiters",
+                                               "FirstNumber",       "SubtitleFullLength",
+                                               "ExcludeFix",        "UseExclude",
+                                               "FixDelimitersMode", "RussianTypography",
+                                               kEncodingKey};
+constexpr std::string_view kSetLengthKeys[] = {"SubLineLength",       "SubLineCount",
+                                               "LineCutEqual",        "LineAnalySym",
+                                               "LineReCut",           "DeltaSym",
+                                               "FromTextEnd",         "BreakMode",
+                                               "WideLetters",         "LineLengthDisbalance",
+                                               "WriteLogOnSetLength", "RussianTypography",
+                                               kEncodingKey};
+constexpr std::string_view kCorrectionKeys[] = {"CaseCorrection", "ChangeYo", "ChangeApostroph",
+                                                "RussianTypography", kEncodingKey};
+constexpr std::string_view kTestLengthKeys[] = {"SubLineLength",
+                                                "SubLineCount",
+                                                "SubtitleFullLength",
+                                                "TAGtest",
+                                                "CheckPixelTextWidthMax",
+                                                "PixelTextWidthMax",
+                                                "CheckLineLengthDisbalance",
+                                                "LineLengthDisbalance",
+                                                "DisbalanceExcludeDialog",
+                                                "CheckSubCntLinesMoreThatTruncCntSymbols",
+                                                "MaxCharsPerSecond",
+                                                "MinDurationMs",
+                                                "MaxDurationMs",
+                                                "MinGapMs",
+                                                "CheckCueOrder",
+                                                kEncodingKey};
+constexpr std::string_view kConvertKeys[] = {kConvertAllCharactersKey};
+constexpr ShellCommand kAllInOneSteps[] = {ShellCommand::kFixDelimiters, ShellCommand::kCorrection,
+                                           ShellCommand::kToOneLine, ShellCommand::kSetLength};
+
 constexpr CommandRow kCommandRows[] = {
     {.command = ShellCommand::kFixDelimiters,
      .name = "fix-delimiters",
@@ -112,37 +152,46 @@ constexpr CommandRow kCommandRows[] = {
      .control = "btnTextDelimitersFix",
      .run = OperationOn<FixDelimitersAround>,
      .logExtension = kTextDelimitersFixTraits.logExtension,
-     .changesOutput = kTextDelimitersFixTraits.writesOutput},
+     .changesOutput = kTextDelimitersFixTraits.writesOutput,
+     .keys = kFixDelimitersKeys},
     {.command = ShellCommand::kToOneLine,
      .name = "to-one-line",
      .caption = "Text To One Line",
      .control = "btnTextToOneLine",
      .run = OperationOn<TextToOneLine>,
      .logExtension = kTextToOneLineTraits.logExtension,
-     .changesOutput = kTextToOneLineTraits.writesOutput},
+     .changesOutput = kTextToOneLineTraits.writesOutput,
+     .keys = kToOneLineKeys},
     {.command = ShellCommand::kSetLength,
      .name = "set-length",
      .caption = "Set Length",
      .control = "btnTextLineCut",
      .run = OperationOn<TextLineCut>,
      .logExtension = kTextLineCutTraits.logExtension,
-     .changesOutput = kTextLineCutTraits.writesOutput},
+     .changesOutput = kTextLineCutTraits.writesOutput,
+     .keys = kSetLengthKeys},
     {.command = ShellCommand::kCorrection,
      .name = "correct",
      .caption = "Text Correction",
      .control = "btnSubtitlesCorrection",
      .run = OperationOn<SubtitlesCorrection>,
      .logExtension = kSubtitlesCorrectionTraits.logExtension,
-     .changesOutput = kSubtitlesCorrectionTraits.writesOutput},
+     .changesOutput = kSubtitlesCorrectionTraits.writesOutput,
+     .keys = kCorrectionKeys},
     {.command = ShellCommand::kTestLength,
      .name = "test-length",
      .caption = "Test Length",
      .control = "btnTextLineTest",
      .run = OperationOn<TextLineTest>,
      .logExtension = kTextLineTestTraits.logExtension,
-     .changesOutput = kTextLineTestTraits.writesOutput},
+     .changesOutput = kTextLineTestTraits.writesOutput,
+     .keys = kTestLengthKeys},
     // The window offers one menu item for each pair of encodings it converts between.
-    {.command = ShellCommand::kConvert, .name = "convert", .run = Convert, .overFolder = false},
+    {.command = ShellCommand::kConvert,
+     .name = "convert",
+     .run = Convert,
+     .overFolder = false,
+     .keys = kConvertKeys},
     {.command = ShellCommand::kUnixToDos,
      .name = "unix-to-dos",
      .caption = "Unix to DOS",
@@ -160,7 +209,8 @@ constexpr CommandRow kCommandRows[] = {
      .caption = "Convert [All in One]",
      .control = "btnAllInOne",
      .run = AllInOne,
-     .replacesInput = true},
+     .replacesInput = true,
+     .steps = kAllInOneSteps},
     {.command = ShellCommand::kRenameOut,
      .name = "rename-out",
      .caption = "Rename out-File",
@@ -193,6 +243,22 @@ std::span<const CommandRow> CommandRows() {
 const CommandRow& CommandRowOf(ShellCommand command) {
   return *std::find_if(std::begin(kCommandRows), std::end(kCommandRows),
                        [&](const CommandRow& row) { return row.command == command; });
+}
+
+std::vector<std::string_view> KeysReadBy(ShellCommand command) {
+  std::vector<std::string_view> named;
+  const auto gather = [&named](const CommandRow& row) {
+    named.insert(named.end(), row.keys.begin(), row.keys.end());
+  };
+  const CommandRow& row = CommandRowOf(command);
+  gather(row);
+  for (const ShellCommand step : row.steps)
+    gather(CommandRowOf(step));
+  std::vector<std::string_view> keys;
+  for (const OptionKey& key : OptionKeys()) {
+    if (std::find(named.begin(), named.end(), key.name) != named.end()) keys.push_back(key.name);
+  }
+  return keys;
 }
 
 std::span<const TextPage> TextPages() {

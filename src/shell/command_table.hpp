@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "encoding/cyrillic.hpp"
 #include "operations/frame.hpp"
@@ -66,6 +67,9 @@ struct CommandRow {
   // then follows.
   bool changesOutput = true;
   bool replacesInput = false;  // its result takes the input's place
+  // The settings keys it reads (see KeysReadBy), and the commands it runs as its steps.
+  std::span<const std::string_view> keys = {};
+  std::span<const ShellCommand> steps = {};
 };
 
 // Every command, in the order the command line lists them.
@@ -73,6 +77,9 @@ struct CommandRow {
 
 // The row of `command`.
 [[nodiscard]] const CommandRow& CommandRowOf(ShellCommand command);
+
+// The settings keys `command` reads, its own and its steps', in the order of OptionKeys().
+[[nodiscard]] std::vector<std::string_view> KeysReadBy(ShellCommand command);
 
 // A text encoding that the conversion reads or writes: a Cyrillic code page, or UTF-8.
 struct TextPage {

@@ -119,6 +119,19 @@ bool SetOptionValue(ProcessingOptions& options, const OptionKey& key, std::strin
   return true;
 }
 
+std::string OptionValueText(const ProcessingOptions& options, const OptionKey& key) {
+  if (const auto* text = std::get_if<std::string ProcessingOptions::*>(&key.field)) {
+    return options.**text;
+  }
+  if (const auto* named = std::get_if<NamedField>(&key.field)) {
+    return std::string(named->name(options));
+  }
+  if (const auto* flag = std::get_if<bool ProcessingOptions::*>(&key.field)) {
+    return options.**flag ? "1" : "0";
+  }
+  return std::to_string(NumberValue(options, key));
+}
+
 int NumberValue(const ProcessingOptions& options, const OptionKey& key) {
   if (const auto* mode = std::get_if<ModeField>(&key.field)) return mode->number(options);
   return options.*std::get<int ProcessingOptions::*>(key.field);

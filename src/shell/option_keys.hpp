@@ -60,6 +60,10 @@ struct OptionKey {
 // value is malformed.
 bool SetOptionValue(ProcessingOptions& options, const OptionKey& key, std::string_view value);
 
+// The value of the field of `key` as SetOptionValue takes it: "0" or "1", a decimal number,
+// a choice's name, or the text (Windows-1251 bytes) as it stands.
+[[nodiscard]] std::string OptionValueText(const ProcessingOptions& options, const OptionKey& key);
+
 // The number that the field of a key for an integer or a mode holds.
 [[nodiscard]] int NumberValue(const ProcessingOptions& options, const OptionKey& key);
 

@@ -9,6 +9,7 @@
 #include "platform/text_file.hpp"
 #include "shell/option_keys.hpp"
 #include "shell/output_files.hpp"
+#include "shell/settings_location.hpp"
 #include "text/strings.hpp"
 
 namespace kestro {
@@ -109,6 +110,7 @@ bool SaveSettings(const ShellState& state, const std::string& path, WindowPositi
   // A new file is its stamp line and the keys, and appears whole, as the saved file does:
   // never a file holding the stamp alone.
   const bool exists = FileExists(path);
+  if (!exists) MakeFolders(FolderOf(path));  // the first save into the configuration folder
   IniFile file = exists ? IniFile::Load(path) : IniFile::FromText(StampLine(LocalDayCount()));
   if (exists && !file.loaded()) return false;
 

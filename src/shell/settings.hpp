@@ -1,6 +1,7 @@
-// The settings file "KestroSet.ini" beside the program: every option, the last folder, the
-// file field (when asked) and the window's position, read once at start and written once
-// at exit.
+// The settings file "KestroSet.ini" (beside the program, or for an installed program in the
+// user's configuration folder: see settings_location.hpp): every option, the last folder,
+// the file field (when asked) and the window's position, read once at start and written
+// once at exit.
 #pragma once
 
 #include <string>
@@ -22,7 +23,7 @@ class WindowMetrics {
   [[nodiscard]] virtual int WindowHeight() const = 0;
 };
 
-// ProgramDir joined with the file name.
+// The settings folder (SettingsFolder()) joined with the file name.
 [[nodiscard]] std::string SettingsPath(std::string_view programDir);
 
 // Reads the settings file at `path` into `state` when it exists: every option (a missing key
@@ -36,7 +37,7 @@ void LoadSettings(ShellState& state, const std::string& path, const WindowMetric
 void LoadOptions(const IniFile& file, ProcessingOptions& options);
 
 // Writes every key into the settings file at `path` (created with its stamp line first when
-// missing), keeping what else it holds. False when nothing could be saved.
+// missing, and its folder with it), keeping what else it holds. False when nothing could be saved.
 bool SaveSettings(const ShellState& state, const std::string& path, WindowPosition position);
 
 // Creates `path` holding only the stamp line with the date and time `dayCount` (days since

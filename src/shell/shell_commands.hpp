@@ -32,6 +32,7 @@ class StateHost final : public OperationHost {
     window_.TellEncoding(path, encoding);
   }
   void Warn(std::string_view path, std::string_view text) override { window_.Warn(path, text); }
+  LogWatcher* Watcher() override { return window_.Watcher(); }
 
  private:
   ShellState& state_;

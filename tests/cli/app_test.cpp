@@ -69,8 +69,9 @@ TEST(CliAppTest, FormFaultsAreToldInTheCommandsOrder) {
       {{"convert", "--from", "win1251", "--to", "utf8", "--dir", "--mask", "m"},
        "convert works on one file; --dir does not apply"},
       {{"html-space-fix", "--mask", "m", "a", "b"}, "--mask belongs to delete"},
-      {{"correct", "a", "b", "--from", "x"}, "correct takes one PATH, not 2"},
-      {{"all-in-one", "--from", "x"}, "all-in-one takes one PATH, not 0"},
+      {{"correct", "a", "b", "--from", "x"}, "--from and --to belong to convert"},
+      {{"correct", "a", "b", "--out", "x"}, "--out names the output of one PATH, not of 2"},
+      {{"all-in-one", "--from", "x"}, "all-in-one needs a PATH"},
       {{"rename-out", "--from", "x", "--dir", "--out", "x", "/a/*.txt"},
        "--from and --to belong to convert"},
       {{"rename-out", "--dir", "--out", "x", "/a/*.sub"}, "--out does not go with --dir"},
@@ -90,9 +91,9 @@ TEST(CliAppTest, FormFaultsAreToldInTheCommandsOrder) {
 TEST(CliAppTest, HelpShowsWhatEachCommandMustBeGivenAndWhatReplacesItsInput) {
   const std::string help = RunCli({"--help"}).out;
   for (const char* part :
-       {"\n  fix-delimiters PATH\n", "\n  test-length PATH\n",
-        "\n  convert --from PAGE --to PAGE PATH\n", "\n  unix-to-dos PATH\n",
-        "\n  rename-out PATH\n", "\n  delete --mask MASK PATH\n",
+       {"\n  fix-delimiters PATH...\n", "\n  test-length PATH...\n",
+        "\n  convert --from PAGE --to PAGE PATH...\n", "\n  unix-to-dos PATH...\n",
+        "\n  rename-out PATH...\n", "\n  delete --mask MASK PATH...\n",
         "all-in-one and rename-out replace the input, and only with a complete\n",
         "replace its input (all-in-one, rename-out); with --dir"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;

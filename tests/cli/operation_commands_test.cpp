@@ -71,9 +71,9 @@ TEST(OperationCommandsTest, MissingInputStopsAndUnwritableOutputFails) {
   EXPECT_NE(failed.err.find("No such file or directory"), std::string::npos);
 }
 
-TEST(OperationCommandsTest, PathCountIsAUsageError) {
+TEST(OperationCommandsTest, NoPathOrOneOutputForSeveralIsAUsageError) {
   EXPECT_EQ(RunCli({"to-one-line"}).status, kExitUsageError);
-  EXPECT_EQ(RunCli({"fix-delimiters", "a.txt", "b.txt"}).status, kExitUsageError);
+  EXPECT_EQ(RunCli({"fix-delimiters", "a.txt", "b.txt", "--out", "c.out"}).status, kExitUsageError);
 }
 
 // The log is written after the output: an output at the log's path would be lost.
@@ -187,7 +187,8 @@ TEST(ConversionCommandsTest, SourceTellsAndAuto) {
   const Result automatic = RunCli({"convert", "--from", "auto", "--to", "win1251", "--verbose",
                                    utf8, "--out", folder / "auto.txt"});
   EXPECT_EQ(automatic.status, kExitCompleted);
-  EXPECT_EQ(automatic.err, "kestro-cli: " + utf8 + ": read as UTF-8\n");
+  EXPECT_EQ(automatic.err, "kestro-cli: options: ConvertAllCharacters=1\nkestro-cli: " + utf8 +
+                               ": read as UTF-8\n");
   EXPECT_EQ(ReadFile(folder / "auto.txt"), "\xC2\xF1\xB8\r\n");
 
   // KOI8-R text (of enough letters to be told) is told by its letters; it converts to

@@ -1,9 +1,7 @@
 // Kestro: the window.
 #include <QApplication>
-#include <QFont>
 #include <csignal>
 
-#include "measure/text_width.hpp"
 #include "shell/ui/main_window.hpp"
 #include "shell/ui/ui_text.hpp"
 
@@ -11,10 +9,12 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);  // a file-size limit fails a write instead of killing us
   QApplication application(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(kestro::ui::kApplicationTitle));
-  QFont font(kestro::ui::FromPath(kestro::kWindowFontFamily));
-  font.setPixelSize(kestro::kWindowFontPixelSize);
-  QApplication::setFont(font);
+  QApplication::setFont(kestro::ui::DisplayFont());
   kestro::ui::TMainForm window;
   window.show();
+  // A file named on the command line (a file manager's "Open With") opens as if accepted in
+  // the file field.
+  const QStringList arguments = QApplication::arguments();
+  if (arguments.size() > 1) window.OpenFile(arguments.at(1));
   return QApplication::exec();
 }

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -14,11 +15,13 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 
 #include "measure/text_width.hpp"
 #include "platform/file_system.hpp"
+#include "shell/settings_location.hpp"
 #include "shell/ui/parameters_dialog.hpp"
 #include "shell/ui/ui_text.hpp"
 
@@ -84,6 +87,12 @@ QString MenuCaption(const char* caption) {
   return QString::fromLatin1(caption);
 }
 
+// The settings file of the program in `programDir`; Qt names the user's configuration folder.
+std::string SettingsFileOf(const std::string& programDir) {
+  const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  return SettingsPath(SettingsFolder(programDir, QFile::encodeName(config).toStdString()));
+}
+
 }  // namespace
 
 TMainForm::TMainForm(std::string programDir) {
@@ -91,9 +100,7 @@ TMainForm::TMainForm(std::string programDir) {
   setWindowTitle(QString::fromLatin1(kApplicationTitle));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  QFont font(FromPath(kWindowFontFamily));
-  font.setPixelSize(kWindowFontPixelSize);
-  setFont(font);
+  setFont(DisplayFont());
 
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
@@ -315,7 +322,7 @@ void TMainForm::BuildMenu() {
 }
 
 void TMainForm::FormCreate() {
-  LoadSettings(state_, SettingsPath(state_.programDir), *this);
+  LoadSettings(state_, SettingsFileOf(state_.programDir), *this);
   ShowState();
   if (state_.windowPosition) move(state_.windowPosition->left, state_.windowPosition->top);
   ApplyEnablingRule(true);
@@ -328,7 +335,7 @@ void TMainForm::FormActivate() {
 void TMainForm::FormDestroy() {
   saved_ = true;
   ReadControls();
-  SaveSettings(state_, SettingsPath(state_.programDir), {y(), x()});
+  SaveSettings(state_, SettingsFileOf(state_.programDir), {y(), x()});
 }
 
 const ShellState& TMainForm::State() {
@@ -441,6 +448,11 @@ void TMainForm::RunCommand(ShellCommand command, ConversionType conversion) {
   RunGuarded([this, command, conversion] { RunShellCommand(command, state_, *this, conversion); });
 }
 
+void TMainForm::OpenFile(const QString& path) {
+  edOpenFile_->setText(path);
+  AcceptPath();
+}
+
 void TMainForm::AcceptPath() {
   RunGuarded([this] { OpenFilePath(state_, *this); });
 }
@@ -452,8 +464,7 @@ void TMainForm::sbOpenClick() {
                      "Subtitle Files (*.txt *.srt *.vtt *.ass *.ssa);;SubRip (*.srt);;"
                      "WebVTT (*.vtt);;ASS/SSA (*.ass *.ssa);;All Files (*)"));
   if (path.isEmpty()) return;
-  edOpenFile_->setText(path);
-  AcceptPath();
+  OpenFile(path);
 }
 
 void TMainForm::cbDirectoryModeClick() {
@@ -569,9 +580,8 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
 void TMainForm::dropEvent(QDropEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
   if (urls.isEmpty() || !urls.front().isLocalFile()) return;
-  edOpenFile_->setText(urls.front().toLocalFile());
   event->acceptProposedAction();
-  AcceptPath();
+  OpenFile(urls.front().toLocalFile());
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {

@@ -28,7 +28,8 @@ inline constexpr const char* kApplicationTitle = "Kestro Text Formatter by Dalve
 
 class TMainForm : public QMainWindow, public OperationHost, public WindowMetrics {
  public:
-  // `programDir` holds the settings file; by default the program's own folder.
+  // `programDir` is the program's folder (by default its own), which holds the settings file
+  // unless the program there is installed (SettingsFolder()).
   explicit TMainForm(std::string programDir = {});
   ~TMainForm() override;
 
@@ -45,6 +46,9 @@ class TMainForm : public QMainWindow, public OperationHost, public WindowMetrics
   // WindowMetrics.
   [[nodiscard]] int ScreenHeight() const override;
   [[nodiscard]] int WindowHeight() const override;
+
+  // Puts `path` in the file field and accepts it, as Enter there does.
+  void OpenFile(const QString& path);
 
   // The state the controls show, read from them as a command would.
   [[nodiscard]] const ShellState& State();
