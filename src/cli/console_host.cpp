@@ -1,5 +1,7 @@
 #include "cli/console_host.hpp"
 
+#include "cli/stop_signals.hpp"
+
 #include <cstdio>
 
 namespace kestro::cli {
@@ -75,6 +77,7 @@ void ConsoleHost::Line(std::string_view path, std::string_view text) {
 }
 
 void ConsoleHost::Yield(std::uint64_t done, std::uint64_t total) {
+  ThrowIfStopSignalled();
   if (!setup_.progressAfter || setup_.quiet || total == 0) return;
   using Clock = std::chrono::steady_clock;
   const Clock::time_point now = Clock::now();

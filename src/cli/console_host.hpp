@@ -79,10 +79,11 @@ class ConsoleHost final : public OperationHost {
   [[nodiscard]] int shown() const { return shown_; }
   // How many stops or passed-over files were told.
   [[nodiscard]] int noticed() const { return noticed_; }
+  // Wipes the progress line, before anything else is written where it is shown.
+  void ClearProgress();
 
  private:
   void Line(std::string_view path, std::string_view text);
-  void ClearProgress();
 
   std::ostream& messages_;
   ConsoleSetup setup_;

@@ -46,8 +46,9 @@ ShellState StateFor(const CommandLine& line) {
 }
 
 // The last status text, on its own line; with several PATHs after the one it is about.
-void TellStatus(const ConsoleHost& host, const CommandStreams& streams) {
+void TellStatus(ConsoleHost& host, const CommandStreams& streams) {
   if (!host.status() || streams.console.quiet) return;
+  host.ClearProgress();  // the status may go to the terminal the progress line is on
   if (!streams.console.subject.empty()) {
     streams.out << PrintableLine(streams.console.subject) << ": ";
   }

@@ -2,16 +2,19 @@
 
 #include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <vector>
 
 #include "cli/exit_status.hpp"
 #include "cli/log_report.hpp"
+#include "cli/stop_signals.hpp"
 #include "cli/unified_diff.hpp"
 #include "encoding/detection.hpp"
 #include "encoding/transcoding.hpp"
@@ -60,9 +63,11 @@ void WriteWhole(std::istream& in, const std::string& path, TextFileWriter::Mode 
   TextFileWriter writer(path, mode);
   std::vector<char> buffer(kCopyChunk);
   while (in) {
+    ThrowIfStopSignalled();
     in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     writer.WriteRaw(std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount())));
   }
+  ThrowIfStopSignalled();  // a read the signal cut short is no end of the input
   if (in.bad()) throw FileError("-", "cannot be read");
   writer.Close();
 }
@@ -81,11 +86,13 @@ void CopyFileWhole(const std::string& from, const std::string& to, TextFileWrite
 void CopyToStream(const std::string& path, std::ostream& out) {
   std::ifstream in = OpenForReading(path);
   std::vector<char> buffer(kCopyChunk);
-  while (in) {
+  while (in && out) {
+    ThrowIfStopSignalled();
     in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     out.write(buffer.data(), in.gcount());
   }
   out.flush();
+  if (!out) throw FileError("-", "standard output cannot be written");
 }
 
 std::string ReadWhole(const std::string& path) {
@@ -123,6 +130,12 @@ int RunOnStandardStreams(const Command& command, CommandLine line, ConsoleSetup 
                          std::ostream& out, std::ostream& err, const RunEnvironment& environment,
                          LogReport& report) {
   if (environment.in == nullptr) throw UsageError("no standard input to read for -");
+  if (environment.in == &std::cin) {
+    // A closed standard input, or a folder given as one, is no empty text.
+    struct stat standardInput {};
+    if (::fstat(STDIN_FILENO, &standardInput) != 0) ThrowFileError("-", errno);
+    if (S_ISDIR(standardInput.st_mode)) ThrowFileError("-", EISDIR);
+  }
   const CommandRow& row = CommandRowOf(command.command);
   PrivateFolder folder;
   // The extension lets the command take the text; --format still chooses how it is read.
@@ -274,6 +287,8 @@ int RunPaths(const Command& command, const CommandLine& line, std::ostream& out,
     } catch (const FileError& error) {
       TellFileError(err, error.path(), error.reason());
       status = kExitFileError;
+    } catch (const OperationStopped&) {
+      throw;                                 // a stop signal ends the whole run, not one file of it
     } catch (const std::exception& error) {  // out of memory and the like
       err << kProgramName << ": " << PrintableLine(error.what()) << "\n";
       status = kExitFileError;

@@ -99,6 +99,62 @@ TEST(FileSafetyTest, AKillWhileWritingLeavesNoOutputOrLog) {
   EXPECT_TRUE(ReadFile(input) == text);
 }
 
+// Starts kestro-cli reading `input` as its standard input and writing its standard output
+// to `output`, with TMPDIR `temporary`.
+pid_t StartOnStandardStreams(const std::vector<std::string>& args, const std::string& input,
+                             int output, const std::string& temporary) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(::open(input.c_str(), O_RDONLY), 0);
+    ::dup2(output, 1);
+    ::dup2(::open("/dev/null", O_WRONLY), 2);
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    std::vector<char*> argv{const_cast<char*>(KESTRO_CLI_PROGRAM)};
+    for (const std::string& arg : args)
+      argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(KESTRO_CLI_PROGRAM, argv.data());
+    ::_exit(127);
+  }
+  return child;
+}
+
+// Stopped from outside (kill, Ctrl-C) or writing into a pipe its reader closed, a command
+// on standard input leaves no private folder (with its copy of the input) behind: the stop
+// ends it as a failure does, then the signal kills it; the closed pipe is an error, exit 1.
+TEST(FileSafetyTest, AStopSignalOrAClosedPipeLeavesNoPrivateFolder) {
+  TempFolder folder;
+  TempFolder temporary;
+  const std::string input = folder / "film.txt";
+  WriteFile(input, LargeSubtitles(std::size_t{48} << 20));
+  const int null = ::open("/dev/null", O_WRONLY);
+  const pid_t child =
+      StartOnStandardStreams({"fix-delimiters", "-"}, input, null, temporary.path());
+  bool caughtWriting = false;
+  for (int i = 0; i < 20000 && !caughtWriting; ++i) {
+    caughtWriting = BytesWritten(child) > (8 << 20);
+    if (!caughtWriting) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  ::kill(child, SIGTERM);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(caughtWriting) << "the command ended before the signal";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  EXPECT_EQ(NamesIn(temporary.path()), std::vector<std::string>{});
+
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ::close(ends[0]);  // nobody reads: every write fails
+  const pid_t writer =
+      StartOnStandardStreams({"fix-delimiters", "-"}, input, ends[1], temporary.path());
+  ::close(ends[1]);
+  ::waitpid(writer, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), kExitFileError);
+  EXPECT_EQ(NamesIn(temporary.path()), std::vector<std::string>{});
+  ::close(null);
+}
+
 // A file-size limit is an ordinary write error: one line, exit 1, nothing left.
 TEST(FileSafetyTest, AFileSizeLimitIsAWriteError) {
   TempFolder folder;

@@ -9,6 +9,7 @@ if [[ ! -r $helpers ]]; then
   echo "SKIPPED: bash-completion is missing (scripts/install-deps installs it)"
   exit 77
 fi
+bash -n "$script" || { echo "FAILED: $script does not parse"; exit 1; }
 # shellcheck source=/dev/null
 source "$helpers"
 # shellcheck source=/dev/null
