@@ -1,10 +1,12 @@
-// Cutting a long subtitle line the way a Russian typesetter would: never where the rules of
-// text/russian_typography.hpp keep two words together, after punctuation where such a break
-// keeps every line within the width, and otherwise filling the lines or balancing them.
+// Cutting a long subtitle line the way a Russian typesetter would: not where the rules of
+// text/russian_typography.hpp keep two words together (unless no other break gives as few
+// lines), after punctuation where such a break keeps every line within the width, and
+// otherwise filling the lines or balancing them.
 //
 // Like the plain cuts of text/line_breaking.hpp it cuts at spaces only, keeps every word in
 // order, never splits a word (a word longer than the width stands alone on its line) and
-// gives the fewest lines the width allows. Lengths are byte counts.
+// gives the fewest lines the width allows (a line of over a thousand words is cut window by
+// window and may take one line more at each seam). Lengths are byte counts.
 #pragma once
 
 #include <compare>
