@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.hpp"
+#include "tests/support/space_changes.hpp"
 #include "text/delimiters.hpp"
 #include "text/kept_spans.hpp"
 #include "text/russian_typography.hpp"
@@ -137,29 +138,17 @@ Marks SlowKeptSpans(std::string_view s) {
 // be: a space put in neither after an opening quote, nor before a closing quote or bracket,
 // nor between two bytes one span holds; a space taken out of no span.
 bool TypesetSpacing(std::string_view s, std::string_view changed, const Marks& marks) {
-  std::size_t i = 0;
-  std::size_t j = 0;
-  while (i < s.size() || j < changed.size()) {
-    if (i < s.size() && j < changed.size() && s[i] == changed[j]) {
-      ++i, ++j;
-    } else if (j < changed.size() && changed[j] == ' ') {
-      if (marks.joined[i]) return false;
-      if (i > 0 && kestro::typography::IsOpeningQuote(s[i - 1])) return false;
-      const bool opensQuotation =
-          i + 1 < s.size() && (s[i] == '"' || s[i] == '\'') && kestro::IsLetterOrDigit(s[i + 1]);
-      if (i < s.size() && ((kestro::typography::IsClosingQuote(s[i]) && !opensQuotation) ||
-                           s[i] == ')' || s[i] == ']')) {
-        return false;
-      }
-      ++j;
-    } else if (i < s.size() && s[i] == ' ') {
-      if (marks.held[i]) return false;
-      ++i;
-    } else {
-      return false;
-    }
-  }
-  return true;
+  const auto mayPutBefore = [&](std::size_t i) {
+    if (marks.joined[i]) return false;
+    if (i > 0 && kestro::typography::IsOpeningQuote(s[i - 1])) return false;
+    if (i == s.size()) return true;
+    const bool opensQuotation =
+        i + 1 < s.size() && (s[i] == '"' || s[i] == '\'') && kestro::IsLetterOrDigit(s[i + 1]);
+    return !((kestro::typography::IsClosingQuote(s[i]) && !opensQuotation) || s[i] == ')' ||
+             s[i] == ']');
+  };
+  return kestro::test_support::OnlySpacesChanged(s, changed, mayPutBefore,
+                                                 [&](std::size_t i) { return !marks.held[i]; });
 }
 
 }  // namespace

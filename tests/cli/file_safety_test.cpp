@@ -26,6 +26,16 @@ namespace {
 using namespace test_support;  // the test support
 namespace fs = std::filesystem;
 
+// In a child, after its set-up: becomes the built kestro-cli with `args`.
+[[noreturn]] void BecomeProgram(const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>(KESTRO_CLI_PROGRAM)};
+  for (const std::string& arg : args)
+    argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  ::execv(KESTRO_CLI_PROGRAM, argv.data());
+  ::_exit(127);
+}
+
 // Starts the built kestro-cli with `args` in a child, its output thrown away; with a
 // file-size limit when `fileSizeLimit` is not 0.
 pid_t StartProgram(const std::vector<std::string>& args, rlim_t fileSizeLimit = 0) {
@@ -38,12 +48,7 @@ pid_t StartProgram(const std::vector<std::string>& args, rlim_t fileSizeLimit = 
       const rlimit size{fileSizeLimit, fileSizeLimit};
       ::setrlimit(RLIMIT_FSIZE, &size);
     }
-    std::vector<char*> argv{const_cast<char*>(KESTRO_CLI_PROGRAM)};
-    for (const std::string& arg : args)
-      argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    ::execv(KESTRO_CLI_PROGRAM, argv.data());
-    ::_exit(127);
+    BecomeProgram(args);
   }
   return child;
 }
@@ -57,6 +62,15 @@ long long BytesWritten(pid_t pid) {
     if (key == "wchar:") return value;
   }
   return -1;
+}
+
+// Waits (a few seconds at most) until `pid` has written 8 MiB; false when it did not.
+bool WaitUntilWriting(pid_t pid) {
+  for (int i = 0; i < 20000; ++i) {
+    if (BytesWritten(pid) > (8 << 20)) return true;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return false;
 }
 
 std::string LargeSubtitles(std::size_t bytes) {
@@ -79,11 +93,7 @@ TEST(FileSafetyTest, AKillWhileWritingLeavesNoOutputOrLog) {
   WriteFile(input, text);
   // Every subtitle longer than 5 letters makes a log entry, so the log spills to the disk.
   const pid_t child = StartProgram({"to-one-line", input, "--set", "SubtitleFullLength=5"});
-  bool caughtWriting = false;
-  for (int i = 0; i < 20000 && !caughtWriting; ++i) {
-    caughtWriting = BytesWritten(child) > (8 << 20);
-    if (!caughtWriting) std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
+  const bool caughtWriting = WaitUntilWriting(child);
   ::kill(child, SIGKILL);
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -109,12 +119,7 @@ pid_t StartOnStandardStreams(const std::vector<std::string>& args, const std::st
     ::dup2(output, 1);
     ::dup2(::open("/dev/null", O_WRONLY), 2);
     ::setenv("TMPDIR", temporary.c_str(), 1);
-    std::vector<char*> argv{const_cast<char*>(KESTRO_CLI_PROGRAM)};
-    for (const std::string& arg : args)
-      argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    ::execv(KESTRO_CLI_PROGRAM, argv.data());
-    ::_exit(127);
+    BecomeProgram(args);
   }
   return child;
 }
@@ -130,11 +135,7 @@ TEST(FileSafetyTest, AStopSignalOrAClosedPipeLeavesNoPrivateFolder) {
   const int null = ::open("/dev/null", O_WRONLY);
   const pid_t child =
       StartOnStandardStreams({"fix-delimiters", "-"}, input, null, temporary.path());
-  bool caughtWriting = false;
-  for (int i = 0; i < 20000 && !caughtWriting; ++i) {
-    caughtWriting = BytesWritten(child) > (8 << 20);
-    if (!caughtWriting) std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
+  const bool caughtWriting = WaitUntilWriting(child);
   ::kill(child, SIGTERM);
   int status = 0;
   ::waitpid(child, &status, 0);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "operations/exclude_settings.hpp"
 #include "support/cp1251.hpp"
 #include "support/recording_host.hpp"
 #include "support/temp_folder.hpp"
@@ -148,20 +149,10 @@ TEST_F(DelimitersFixTest, RussianTypographyKeepsQuotesMarkupAndAddresses) {
   };
   std::string logged;
   options.RussianTypography = true;
-  struct Config {
-    bool useExclude;
-    DelimiterExcludeMode mode;
-  } const configs[] = {
-      {false, DelimiterExcludeMode::kNoExclude},
-      {true, DelimiterExcludeMode::kNoExclude},
-      {true, DelimiterExcludeMode::kExclude},
-      {true, DelimiterExcludeMode::kExcludeSpaceBeforeLast},
-  };
-  for (const Config& config : configs) {
-    options.cbUseExclude = config.useExclude;
-    options.FixDelimitersMode = config.mode;
-    EXPECT_EQ(fix(logged), typeset) << config.useExclude << static_cast<int>(config.mode);
-    EXPECT_EQ(logged, logText) << config.useExclude << static_cast<int>(config.mode);
+  for (const ExcludeSetting& setting : kExcludeSettings) {
+    setting.ApplyTo(options);
+    EXPECT_EQ(fix(logged), typeset) << setting.Name();
+    EXPECT_EQ(logged, logText) << setting.Name();
   }
 
   options.RussianTypography = false;

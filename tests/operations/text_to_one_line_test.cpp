@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "operations/exclude_settings.hpp"
 #include "operations/frame.hpp"
 #include "support/cp1251.hpp"
 #include "support/recording_host.hpp"
@@ -100,24 +101,14 @@ TEST_F(TextToOneLineTest, RussianTypographyKeepsQuotesMarkupAndAddresses) {
       "ссылка: https://ya.ru/search?text=кино,сериалы\r\n");
   options.cbLineAddSpaceAfterDelimiters = true;
   options.RussianTypography = true;
-  struct Config {
-    bool useExclude;
-    DelimiterExcludeMode mode;
-  } const configs[] = {
-      {false, DelimiterExcludeMode::kNoExclude},
-      {true, DelimiterExcludeMode::kNoExclude},
-      {true, DelimiterExcludeMode::kExclude},
-      {true, DelimiterExcludeMode::kExcludeSpaceBeforeLast},
-  };
-  for (const Config& config : configs) {
-    options.cbUseExclude = config.useExclude;
-    options.FixDelimitersMode = config.mode;
+  for (const ExcludeSetting& setting : kExcludeSettings) {
+    setting.ApplyTo(options);
     EXPECT_EQ(Join(text), Cp1251("{\\an8}«Бубум!» — сказал он, и вышел.\r\n"
                                  "\r\n"
                                  "<font color=\"#ff0000\">Пишите на name[at]gmail.com,</font> "
                                  "ссылка: https://ya.ru/search?text=кино,сериалы\r\n"
                                  "\r\n"))
-        << config.useExclude << static_cast<int>(config.mode);
+        << setting.Name();
   }
   options.RussianTypography = false;
   options.cbUseExclude = false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/cp1251.hpp"
+#include "support/space_changes.hpp"
 
 namespace kestro {
 namespace {
@@ -243,22 +244,9 @@ bool SpacedOutsideKeptSpans(std::string_view s, std::string_view changed) {
       joined[i] = i > span.begin;
     }
   }
-  std::size_t i = 0;
-  std::size_t j = 0;
-  while (i < s.size() || j < changed.size()) {
-    if (i < s.size() && j < changed.size() && s[i] == changed[j]) {
-      ++i, ++j;
-    } else if (j < changed.size() && changed[j] == ' ') {
-      if (joined[i]) return false;  // put in
-      ++j;
-    } else if (i < s.size() && s[i] == ' ') {
-      if (held[i]) return false;  // taken out
-      ++i;
-    } else {
-      return false;
-    }
-  }
-  return true;
+  return test_support::OnlySpacesChanged(
+      s, changed, [&](std::size_t i) { return !joined[i]; },
+      [&](std::size_t i) { return !held[i]; });
 }
 
 // The routines only ever insert or drop spaces (deleting, also a final NUL), whatever the
