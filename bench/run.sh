@@ -66,6 +66,34 @@ if part table; then
     >/dev/null 2>&1 || true
   [[ -s $in/joined.txt ]] || { echo "bench: could not join $subs with $prep_cli" >&2; exit 1; }
   rm -rf "$r"
+  # Real Russian words for the spelling rows (random letters would all be unknown): the
+  # project's own samples, typed without ё as subtitles often are, over and over in 25 MB of
+  # Windows-1251 subtitles, with two letters swapped in about one word in a thousand.
+  cat tests/data/spelling/*.txt | tr -d '\r' | sed 's/ё/е/g; s/Ё/Е/g' | iconv -f UTF-8 -t CP1251 |
+    LC_ALL=C awk -v bytes=$((25 << 20)) '
+      NF { lines[n++] = $0 }
+      END {
+        srand(1)
+        for (cue = 1; size < bytes; cue++) {
+          text = ""
+          for (k = 0; k < 2; k++) {
+            split(lines[int(rand() * n)], words, " ")
+            line = ""
+            for (w = 1; w in words; w++) {
+              word = words[w]
+              if (length(word) > 3 && rand() < 0.001) {
+                i = 1 + int(rand() * (length(word) - 1))
+                word = substr(word, 1, i - 1) substr(word, i + 1, 1) substr(word, i, 1) substr(word, i + 2)
+              }
+              line = line (w > 1 ? " " : "") word
+            }
+            text = text line "\r\n"
+          }
+          block = cue "\r\n" text "\r\n"
+          printf "%s", block
+          size += length(block)
+        }
+      }' > "$in/prose.txt"
 fi
 
 # Runs COMMAND once in an empty $r holding INPUT (hard-linked, or copied when FRESH is 1,
@@ -264,6 +292,14 @@ if part table; then
   done
   row "all-in-one +ru" "$subs" "same, rules off" sh -c 'cp "$1" "$2" && shift 2 && "$@" all-in-one "$0"' "$r/peer.txt" "$s" "$r/peer.txt" "${kc[@]}" \
     -- sh -c 'cp "$1" "$2" && shift 2 && "$@" all-in-one "$0"' "$r/mine.txt" "$s" "$r/mine.txt" "${kc[@]}" "${ru[@]}"
+
+  # The spelling pass on real words: Spell Check beside Text correction on the same input,
+  # and Text correction with the ё restored beside the same without.
+  p=$r/prose.txt
+  row spell "$in/prose.txt" "correct" "${kc[@]}" correct "$p" --out "$r/peer.out" \
+    -- "${kc[@]}" spell "$p"
+  row "correct +yo" "$in/prose.txt" "same, RestoreYo off" "${kc[@]}" correct "$p" --out "$r/peer.out" \
+    -- "${kc[@]}" correct "$p" --out "$r/op.out" --set RestoreYo=1
 
   koi_from=$(printf '\\%o' $(seq 192 255))
   koi_to=$(printf '\\%o' 225 226 247 231 228 229 246 250 233 234 235 236 237 238 239 240 242 243 \

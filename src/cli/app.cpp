@@ -1,5 +1,6 @@
 #include "cli/app.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "cli/command_line.hpp"
@@ -11,9 +12,13 @@
 #include "encoding/utf8.hpp"
 #include "platform/file_error.hpp"
 #include "platform/file_system.hpp"
+#include "shell/command_table.hpp"
 #include "shell/option_keys.hpp"
+#include "shell/program_data.hpp"
 #include "shell/settings.hpp"
 #include "shell/settings_location.hpp"
+#include "spelling/hunspell_speller.hpp"
+#include "text/strings.hpp"
 
 namespace kestro::cli {
 namespace {
@@ -118,6 +123,17 @@ void PrintCommandHelp(const Command& command, std::ostream& out) {
   }
 }
 
+// Options that cannot run together, for a command that reads them all.
+void CheckContradictions(const Command& command, const ProcessingOptions& options) {
+  const std::vector<std::string_view> keys = KeysReadBy(command.command);
+  const auto reads = [&keys](std::string_view key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+  };
+  if (reads("RestoreYo") && reads("ChangeYo") && !options.Contradiction().empty()) {
+    throw UsageError(std::string(options.Contradiction()));
+  }
+}
+
 int Usage(std::ostream& err, std::string_view problem) {
   TellUsageError(err, problem);
   return kExitUsageError;
@@ -133,9 +149,14 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
   }
   try {
     CommandLine line = ParseCommandLine(args);
-    line.options =
-        CommandOptions(line, SettingsPath(SettingsFolder(ProgramFolder(), UserConfigFolder())));
+    const std::string programSettings =
+        SettingsPath(SettingsFolder(ProgramFolder(), UserConfigFolder()));
+    line.options = CommandOptions(line, programSettings);
+    const std::string& settings = line.settingsPath ? *line.settingsPath : programSettings;
     line.options.MeasureTextWidth = MakeLazyTextWidthMeasure();
+    line.options.LoadYoDictionary = YoDictionaryAt(ProgramDataPath(ProgramFolder(), kYoTableName));
+    line.options.LoadSpelling =
+        SpellingDictionariesWith(JoinPath(FolderOf(settings), kUserWordsName), HunspellFolders());
     if (line.help) {
       const Command* command = line.command ? FindCommand(*line.command) : nullptr;
       if (command != nullptr) {
@@ -154,6 +175,7 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
     if (command == nullptr) return Usage(err, "unknown command '" + *line.command + "'");
     CheckForm(command->form, *line.command, line);
     CheckScriptingOptions(*command, line);
+    CheckContradictions(*command, line.options);
     if (line.verbose && !line.quiet) {
       err << kProgram
           << ": options:" << PrintableLine(KeyValues(command->command, line.options, {})) << "\n";

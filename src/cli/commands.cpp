@@ -48,6 +48,9 @@ const Command kCommands[] = {
      "ChangeYo, ChangeApostroph); log in PATH.corr"},
     {ShellCommand::kTestLength, kNoOutputForm, RunOnOneFile,
      "check every subtitle against the length limits; warnings in PATH.len (no output file)"},
+    {ShellCommand::kSpellCheck, kNoOutputForm, RunOnOneFile,
+     "list the words the Russian dictionary (hunspell-ru) and KestroWords.txt beside the "
+     "settings file do not know, with suggestions, in PATH.spell (no output file)"},
     {ShellCommand::kConvert, kConvertForm, RunConversion,
      "convert the text between win1251, cp866, iso-8859-5, koi8-r, mac and utf8 "
      "(utf8 with win1251 only; --from auto: as the input looks); every character both have, "

@@ -1,6 +1,23 @@
 #include "operations/processing_options.hpp"
 
+#include <stdexcept>
+
 namespace kestro {
+
+const YoDictionary& NoYoDictionary() {
+  throw std::runtime_error("no ё table was given to this run");
+}
+
+SpellingDictionaries NoSpelling() {
+  throw std::runtime_error("no spelling dictionaries were given to this run");
+}
+
+std::string_view ProcessingOptions::Contradiction() const {
+  if (RestoreYo && ChangeYo) {
+    return "RestoreYo puts the letter ё back and ChangeYo takes it out: set one of them to 0";
+  }
+  return {};
+}
 
 ProcessingOptions ProcessingOptions::WithoutSettingsFile() {
   return ProcessingOptions{};

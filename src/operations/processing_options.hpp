@@ -12,6 +12,8 @@
 
 #include "encoding/text_encoding.hpp"
 #include "formats/subtitle_format.hpp"
+#include "spelling/speller.hpp"
+#include "spelling/yo_table.hpp"
 #include "text/delimiters.hpp"
 #include "text/line_breaking.hpp"
 
@@ -19,6 +21,12 @@ namespace kestro {
 
 // The width in pixels of a Windows-1251 text drawn on one line in the main window's font.
 using TextWidthMeasure = std::function<int(std::string_view text)>;
+
+// The ё table, loaded when first asked for; a table that cannot be had is a
+// std::runtime_error that says why.
+using YoDictionarySource = std::function<const YoDictionary&()>;
+[[noreturn]] const YoDictionary& NoYoDictionary();
+[[noreturn]] SpellingDictionaries NoSpelling();
 
 struct ProcessingOptions {
   // Shown in the main window.
@@ -77,8 +85,21 @@ struct ProcessingOptions {
   // text/russian_typography.hpp); off keeps every command as it always was.
   bool RussianTypography = false;
 
+  // Text correction puts ё back into the words the ё table restores and logs the ones it
+  // only suggests (spelling/yo_restoration.hpp). ChangeYo, which takes ё out, excludes it.
+  bool RestoreYo = false;
+
   // Measures nothing (0) until a front end supplies the real measure.
   TextWidthMeasure MeasureTextWidth = [](std::string_view) { return 0; };
+  // The ё table of RestoreYo; none (a std::runtime_error) until a front end supplies the
+  // loader of the installed one.
+  YoDictionarySource LoadYoDictionary = NoYoDictionary;
+  // The dictionaries of Spell Check; none (a std::runtime_error) until a front end supplies
+  // the loader of the installed ones.
+  SpellingSource LoadSpelling = NoSpelling;
+
+  // Why these options cannot run together ("" when they can): RestoreYo with ChangeYo.
+  [[nodiscard]] std::string_view Contradiction() const;
 
   // The values of a run that finds no settings file.
   [[nodiscard]] static ProcessingOptions WithoutSettingsFile();

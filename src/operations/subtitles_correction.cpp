@@ -1,7 +1,9 @@
 #include "operations/subtitles_correction.hpp"
 
+#include <optional>
 #include <string>
 
+#include "spelling/yo_restoration.hpp"
 #include "text/byte_pairs.hpp"
 #include "text/byte_search.hpp"
 #include "text/dashes.hpp"
@@ -24,10 +26,15 @@ bool MayTrim(std::string_view line) {
   return line.front() == ' ' || line.back() == ' ' || line.front() == '<' || line.back() == '>';
 }
 
+// Whether the ё restoration runs: ChangeYo, which takes ё out, outweighs it.
+bool RestoresYo(const ProcessingOptions& options) {
+  return options.RestoreYo && !options.ChangeYo;
+}
+
 // The pairs of neighbouring bytes (see BytePairSet) without which no step changes a line:
 // the bytes some step replaces or removes, two spaces, a space or a tag at an end, and,
 // with the case correction, a capital after a joiner. Russian typography changes only a
-// dash that follows a space.
+// dash that follows a space; the ё restoration only a word with е.
 BytePairSet ChangingPairs(const ProcessingOptions& options) {
   BytePairSet pairs;
   std::string replaced = {'\0'};
@@ -38,6 +45,7 @@ BytePairSet ChangingPairs(const ProcessingOptions& options) {
     replaced += kEnDash;
   }
   if (options.ChangeYo) replaced += "\xA8\xB8";
+  if (RestoresYo(options)) replaced += "\xC5\xE5";  // Е, е
   if (options.ChangeApostroph) replaced += "<>";
   for (const char c : replaced)
     pairs.AddFirst(c);
@@ -62,7 +70,14 @@ BytePairSet ChangingPairs(const ProcessingOptions& options) {
 class LineCorrector {
  public:
   explicit LineCorrector(OperationContext& context)
-      : context_(context), changing_(ChangingPairs(context.options())) {}
+      : context_(context), changing_(ChangingPairs(context.options())) {
+    if (RestoresYo(context.options())) restorer_.emplace(context.options().LoadYoDictionary());
+  }
+
+  // The words of the run whose ё was restored, and those it was only suggested for.
+  [[nodiscard]] long long restored() const noexcept { return restored_; }
+  [[nodiscard]] long long suggested() const noexcept { return suggested_; }
+  [[nodiscard]] bool restoresYo() const noexcept { return restorer_.has_value(); }
 
   // The corrected text of the non-blank line `line`, number `number`; `line` itself when
   // no step can change it.
@@ -105,6 +120,7 @@ class LineCorrector {
       Replace('<', '"', " = Change Begin-Apostroph!");
       Replace('>', '"', " = Change End-Apostroph");
     }
+    if (restorer_) RestoreYo();
     return text_;
   }
 
@@ -117,18 +133,44 @@ class LineCorrector {
     Log(number_, entry);
   }
 
+  // Each word is an entry of its own: " = Restore 'yo' letter: еще -> ещё", or for a word the
+  // table only suggests " = Maybe 'yo' letter: все -> всё ?".
+  void RestoreYo() {
+    for (const YoFinding& found : restorer_->Restore(text_)) {
+      const bool restored = found.use == YoUse::kRestore;
+      entry_.assign(restored ? " = Restore 'yo' letter: " : " = Maybe 'yo' letter: ");
+      entry_.append(found.before).append(" -> ").append(found.after);
+      if (!restored) entry_.append(" ?");
+      Log(number_, entry_);
+      ++(restored ? restored_ : suggested_);
+    }
+  }
+
   void Log(long long number, std::string_view text) { context_.log().Add(number, text); }
 
   OperationContext& context_;
   BytePairSet changing_;
+  std::optional<YoRestorer> restorer_;
   long long number_ = 0;
+  long long restored_ = 0;
+  long long suggested_ = 0;
   std::string text_;
+  std::string entry_;
 };
 
 class CorrectionStage final : public TextLineStage {
  public:
   explicit CorrectionStage(OperationContext& context)
       : TextLineStage(context, ChangingPairs(context.options())), corrector_(context) {}
+
+  void Finish() override {
+    if (!corrector_.restoresYo()) return;
+    status_.assign(">> 'yo' letter restored in ");
+    AppendNumber(status_, corrector_.restored());
+    status_.append(" words, suggested in ");
+    AppendNumber(status_, corrector_.suggested());
+    context_.host().SetStatusText(status_);
+  }
 
  private:
   void HandleText(std::string_view line, long long number) override {

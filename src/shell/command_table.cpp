@@ -7,6 +7,7 @@
 #include "operations/length_warnings.hpp"
 #include "operations/line_cut.hpp"
 #include "operations/path_guards.hpp"
+#include "operations/spell_check.hpp"
 #include "operations/subtitles_correction.hpp"
 #include "operations/text_to_one_line.hpp"
 #include "platform/file_system.hpp"
@@ -123,8 +124,8 @@ constexpr std::string_view kSetLengthKeys[] = {"SubLineLength",       "SubLineCo
                                                "WideLetters",         "LineLengthDisbalance",
                                                "WriteLogOnSetLength", "RussianTypography",
                                                kEncodingKey};
-constexpr std::string_view kCorrectionKeys[] = {"CaseCorrection", "ChangeYo", "ChangeApostroph",
-                                                "RussianTypography", kEncodingKey};
+constexpr std::string_view kCorrectionKeys[] = {"CaseCorrection",    "ChangeYo",  "ChangeApostroph",
+                                                "RussianTypography", "RestoreYo", kEncodingKey};
 constexpr std::string_view kTestLengthKeys[] = {"SubLineLength",
                                                 "SubLineCount",
                                                 "SubtitleFullLength",
@@ -141,6 +142,7 @@ constexpr std::string_view kTestLengthKeys[] = {"SubLineLength",
                                                 "MinGapMs",
                                                 "CheckCueOrder",
                                                 kEncodingKey};
+constexpr std::string_view kSpellCheckKeys[] = {kEncodingKey};
 constexpr std::string_view kConvertKeys[] = {kConvertAllCharactersKey};
 constexpr ShellCommand kAllInOneSteps[] = {ShellCommand::kFixDelimiters, ShellCommand::kCorrection,
                                            ShellCommand::kToOneLine, ShellCommand::kSetLength};
@@ -186,6 +188,14 @@ constexpr CommandRow kCommandRows[] = {
      .logExtension = kTextLineTestTraits.logExtension,
      .changesOutput = kTextLineTestTraits.writesOutput,
      .keys = kTestLengthKeys},
+    {.command = ShellCommand::kSpellCheck,
+     .name = "spell",
+     .caption = "Spell Check",
+     .control = "mnSpellCheck",
+     .run = OperationOn<SpellCheck>,
+     .logExtension = kSpellCheckTraits.logExtension,
+     .changesOutput = kSpellCheckTraits.writesOutput,
+     .keys = kSpellCheckKeys},
     // The window offers one menu item for each pair of encodings it converts between.
     {.command = ShellCommand::kConvert,
      .name = "convert",

@@ -19,6 +19,7 @@ enum class ShellCommand {
   kToOneLine,
   kSetLength,
   kTestLength,
+  kSpellCheck,
   kConvert,
   kUnixToDos,
   kHtmlSpaceFix,

@@ -73,6 +73,7 @@ const OptionKey kOptionKeys[] = {
     {kParameters, "MinGapMs", &O::MinGapMs, IntRange{0, 10000}},
     {kParameters, "CheckCueOrder", &O::CheckCueOrder, {}},
     {kParameters, "RussianTypography", &O::RussianTypography, {}},
+    {kParameters, "RestoreYo", &O::RestoreYo, {}},
 };
 
 }  // namespace

@@ -93,9 +93,13 @@ int FindText(std::string_view sub, std::string_view s) {
 
 std::string FoldCase(std::string_view s) {
   std::string folded(s);
-  for (char& c : folded)
-    c = FoldChar(c);
+  FoldCaseInPlace(folded);
   return folded;
+}
+
+void FoldCaseInPlace(std::string& s) {
+  for (char& c : s)
+    c = FoldChar(c);
 }
 
 bool CountLetterCases(std::string_view s, LetterCounts& counts) {

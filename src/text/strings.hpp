@@ -60,6 +60,7 @@ inline constexpr char kPathSeparator = '/';
 // Lower case with ё folded to е, so Ё, ё, Е and е compare equal. Same length as `s`:
 // FoldCase("ЁЛКА") == "елка".
 [[nodiscard]] std::string FoldCase(std::string_view s);
+void FoldCaseInPlace(std::string& s);
 
 struct LetterCounts {
   int other = 0;

@@ -569,7 +569,7 @@ TEST(VerboseTest, TellsTheValuesInEffectOfTheKeysTheCommandReads) {
                                    "correct", folder / "film.txt"});
   EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1),
             "kestro-cli: options: Encoding=auto CaseCorrection=0 ChangeApostroph=0 ChangeYo=1 "
-            "RussianTypography=0\n");
+            "RussianTypography=0 RestoreYo=0\n");
   EXPECT_NE(result.err.find(": read as Windows-1251\n"), std::string::npos) << result.err;
 }
 

@@ -31,13 +31,15 @@ for file in usr/bin/kestro usr/bin/kestro-cli usr/lib/kestro/libkestro-measure.s
   usr/share/applications/kestro.desktop usr/share/icons/hicolor/scalable/apps/kestro.svg \
   usr/share/man/man1/kestro.1.gz usr/share/man/man1/kestro-cli.1.gz \
   usr/share/bash-completion/completions/kestro-cli usr/share/kestro \
+  usr/share/kestro/kestro-yo.txt usr/share/kestro/kestro-yo.LICENSE \
   usr/share/doc/kestro/copyright usr/share/doc/kestro/changelog.gz; do
   [[ -e $root/$file ]] || fail "the package lacks /$file"
 done
 gzip -t "$root"/usr/share/man/man1/*.gz || fail "a manual page is no gzip file"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in fonts-dejavu-core fonts-dejavu-extra libqt6core6 libqt6gui6 libqt6widgets6; do
+for package in fonts-dejavu-core fonts-dejavu-extra libqt6core6 libqt6gui6 libqt6widgets6 \
+  hunspell-ru; do
   [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] ||
     fail "Depends lacks $package: $depends"
 done
@@ -55,6 +57,11 @@ printf 'Привет ,как дела?\r\n\r\nНу,пока !\r\n' >"$work/film.
 "$cli" fix-delimiters "$work/film.txt" >/dev/null
 [[ $(cat "$work/film.out") == $'Привет, как дела?\r\n\r\nНу, пока!\r' ]] ||
   fail "fix-delimiters gave: $(cat -A "$work/film.out")"
+
+# Text correction restores ё with the table in /usr/share/kestro.
+printf 'Еще раз: Федор\r\n' >"$work/yo.txt"
+"$cli" correct --set RestoreYo=1 "$work/yo.txt" >/dev/null
+[[ $(cat "$work/yo.out") == $'Ещё раз: Федор\r' ]] || fail "correct with RestoreYo gave: $(cat -A "$work/yo.out")"
 
 # The pixel check loads the measure module from /usr/lib/kestro.
 printf '1\r\nA line far wider than fifty pixels\r\n' >"$work/wide.txt"

@@ -14,9 +14,9 @@ TEST(CommandTableTest, EveryCommandHasOneRowAndANameOfItsOwn) {
   std::set<std::string_view> controls;
   for (const ShellCommand command :
        {ShellCommand::kFixDelimiters, ShellCommand::kCorrection, ShellCommand::kToOneLine,
-        ShellCommand::kSetLength, ShellCommand::kTestLength, ShellCommand::kConvert,
-        ShellCommand::kUnixToDos, ShellCommand::kHtmlSpaceFix, ShellCommand::kAllInOne,
-        ShellCommand::kRenameOut, ShellCommand::kDelete}) {
+        ShellCommand::kSetLength, ShellCommand::kTestLength, ShellCommand::kSpellCheck,
+        ShellCommand::kConvert, ShellCommand::kUnixToDos, ShellCommand::kHtmlSpaceFix,
+        ShellCommand::kAllInOne, ShellCommand::kRenameOut, ShellCommand::kDelete}) {
     const CommandRow& row = CommandRowOf(command);
     EXPECT_EQ(row.command, command);
     EXPECT_TRUE(names.insert(row.name).second) << row.name;

@@ -50,7 +50,7 @@ TEST(OptionKeysTest, EveryKeyIsUniqueAndFound) {
     EXPECT_EQ(FindOptionKey(key.name), &key);
     EXPECT_TRUE(key.section == "Settings" || key.section == "Parameters") << key.name;
   }
-  EXPECT_EQ(names.size(), 39u);
+  EXPECT_EQ(names.size(), 40u);
   EXPECT_EQ(FindOptionKey("sublinelength"), FindOptionKey("SubLineLength"));
   EXPECT_EQ(FindOptionKey("LastDir"), nullptr);  // kept by the window, not an option
   EXPECT_EQ(FindOptionKey("Top"), nullptr);

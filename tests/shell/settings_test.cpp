@@ -90,7 +90,7 @@ TEST_F(SettingsTest, FirstSaveWritesTheStampAndEveryKeyInOrder) {
       "LineLengthDisbalance=0\r\nDisbalanceExcludeDialog=0\r\n"
       "CheckSubCntLinesMoreThatTruncCntSymbols=0\r\nChangeApostroph=0\r\nFixDelimitersMode=0\r\n"
       "ChangeYo=1\r\nMaxCharsPerSecond=17\r\nMinDurationMs=833\r\nMaxDurationMs=7000\r\n"
-      "MinGapMs=83\r\nCheckCueOrder=1\r\nRussianTypography=0\r\n[Settings]"
+      "MinGapMs=83\r\nCheckCueOrder=1\r\nRussianTypography=0\r\nRestoreYo=0\r\n[Settings]"
       "\r\nLineAddSpaceAfterDelimiters=0\r\nDelimiters="
       ",!?)]\r\n"
       "DelimitersFix=,!?)]\r\nExcludeFix=<,!?)]\r\nUseExclude=0\r\nLineCutEqual=0\r\n"

@@ -212,7 +212,7 @@ TEST_F(MainWindowTest, ConversionMenuItemsConvertTheField) {
       {"mnAlt2Win", "cp866 --> win1251"},      {"mnKOI8R2Win", "koi8-R --> win1251"},
       {"mnMac2Win", "Mac --> win1251"},        {"mnUTF82Win", "UTF8 --> win1251"},
       {"mnUnixToDOS", "Unix to DOS"},          {"mnHTMLspaceFix", "HTML space fix"},
-      {"mnAllCharacters", "All Characters"},
+      {"mnAllCharacters", "All Characters"},   {"mnSpellCheck", "Spell Check"},
   };
   std::vector<std::pair<std::string, std::string>> named;
   for (const QAction* action : Find<QMenu>(*window, "mnConvertation")->actions()) {
@@ -480,6 +480,42 @@ TEST(ParametersDialogTest, RussianPageShowsAndWritesBackTheTypographySwitch) {
     QTest::mouseClick(Find<QAbstractButton>(dialog, "btnClose"), Qt::LeftButton);
   }
   EXPECT_TRUE(values.RussianTypography);
+}
+
+// Restoring ё and taking it out exclude each other: checking one clears the other, and a
+// settings file that holds both shows the old option alone.
+TEST(ParametersDialogTest, RestoreYoAndChangeYoExcludeEachOther) {
+  ProcessingOptions values = ProcessingOptions::ForMissingKeys();
+  values.ChangeYo = true;
+  values.RestoreYo = true;
+  {
+    TParametersForm dialog(values, nullptr);
+    dialog.show();
+    auto* restore = Find<QCheckBox>(dialog, "cbRestoreYo");
+    auto* change = Find<QCheckBox>(dialog, "cbChangeYo");
+    EXPECT_TRUE(change->isChecked());
+    EXPECT_FALSE(restore->isChecked());
+    Find<QTabWidget>(dialog, "PageControl")->setCurrentWidget(Find<QWidget>(dialog, "tsRussian"));
+    EXPECT_TRUE(Find<QWidget>(dialog, "gbRussian")->rect().contains(restore->geometry()));
+    QTest::mouseClick(restore, Qt::LeftButton);
+    EXPECT_TRUE(restore->isChecked());
+    EXPECT_FALSE(change->isChecked());
+    QTest::mouseClick(Find<QAbstractButton>(dialog, "btnClose"), Qt::LeftButton);
+  }
+  EXPECT_TRUE(values.RestoreYo);
+  EXPECT_FALSE(values.ChangeYo);
+  {
+    TParametersForm dialog(values, nullptr);
+    dialog.show();
+    auto* change = Find<QCheckBox>(dialog, "cbChangeYo");
+    Find<QTabWidget>(dialog, "PageControl")
+        ->setCurrentWidget(change->parentWidget()->parentWidget());
+    QTest::mouseClick(change, Qt::LeftButton);
+    EXPECT_FALSE(Find<QCheckBox>(dialog, "cbRestoreYo")->isChecked());
+    QTest::mouseClick(Find<QAbstractButton>(dialog, "btnClose"), Qt::LeftButton);
+  }
+  EXPECT_FALSE(values.RestoreYo);
+  EXPECT_TRUE(values.ChangeYo);
 }
 
 // The dialog opens in the middle of the screen the main window is on, wherever that window

@@ -21,9 +21,12 @@
 
 #include "measure/text_width.hpp"
 #include "platform/file_system.hpp"
+#include "shell/program_data.hpp"
 #include "shell/settings_location.hpp"
 #include "shell/ui/parameters_dialog.hpp"
 #include "shell/ui/ui_text.hpp"
+#include "spelling/hunspell_speller.hpp"
+#include "text/strings.hpp"
 
 namespace kestro::ui {
 namespace {
@@ -142,6 +145,9 @@ TMainForm::TMainForm(std::string programDir) {
 
   state_.programDir = programDir.empty() ? ProgramFolder() : std::move(programDir);
   state_.options.MeasureTextWidth = MakeTextWidthMeasure();
+  state_.options.LoadYoDictionary = YoDictionaryAt(ProgramDataPath(ProgramFolder(), kYoTableName));
+  state_.options.LoadSpelling = SpellingDictionariesWith(
+      JoinPath(FolderOf(SettingsFileOf(state_.programDir)), kUserWordsName), HunspellFolders());
   sinceYield_.start();
   FormCreate();
 }
@@ -296,6 +302,8 @@ void TMainForm::BuildMenu() {
   mnAllCharacters_->setCheckable(true);
   connect(mnAllCharacters_, &QAction::triggered, this,
           [this](bool checked) { state_.options.ConvertAllCharacters = checked; });
+  convert->addSeparator();
+  CommandItem(convert, ShellCommand::kSpellCheck);
 
   QMenu* settings = bar->addMenu(MenuCaption("Settings"));
   settings->setObjectName(QStringLiteral("mnSettings"));

@@ -188,9 +188,19 @@ TParametersForm::TParametersForm(ProcessingOptions& values, QWidget* parent)
   russian->setObjectName(QStringLiteral("tsRussian"));
   auto* gbRussian = new QGroupBox(QStringLiteral(" Russian Text "), russian);
   gbRussian->setObjectName(QStringLiteral("gbRussian"));
-  gbRussian->setGeometry(0, 0, 278, 44);
+  gbRussian->setGeometry(0, 0, 278, 64);
   cbRussianTypography_ = CheckBox(gbRussian, "cbRussianTypography",
                                   QStringLiteral("Russian Typography Rules"), {8, 19, 262, 17});
+  cbRestoreYo_ =
+      CheckBox(gbRussian, "cbRestoreYo", QStringLiteral("Restore 'Yo' letter (Text Correction)"),
+               {8, 39, 262, 17});
+  // Restoring ё and taking it out exclude each other: checking one clears the other.
+  connect(cbRestoreYo_, &QCheckBox::clicked, this, [this](bool checked) {
+    if (checked) cbChangeYo_->setChecked(false);
+  });
+  connect(cbChangeYo_, &QCheckBox::clicked, this, [this](bool checked) {
+    if (checked) cbRestoreYo_->setChecked(false);
+  });
 
   pageControl_->addTab(main, QStringLiteral("Main"));
   pageControl_->addTab(strings, QStringLiteral("String && Length"));  // "&&" shows one "&"
@@ -256,6 +266,7 @@ void TParametersForm::FormCreate() {
   seMinGapMs_->setValue(v.MinGapMs);
   cbCheckCueOrder_->setChecked(v.CheckCueOrder);
   cbRussianTypography_->setChecked(v.RussianTypography);
+  cbRestoreYo_->setChecked(v.RestoreYo && !v.ChangeYo);  // a settings file may hold both
 }
 
 void TParametersForm::btnCloseClick() {
@@ -284,6 +295,7 @@ void TParametersForm::btnCloseClick() {
   v.MinGapMs = seMinGapMs_->Commit();
   v.CheckCueOrder = cbCheckCueOrder_->isChecked();
   v.RussianTypography = cbRussianTypography_->isChecked();
+  v.RestoreYo = cbRestoreYo_->isChecked();
   accept();
 }
 

@@ -42,6 +42,7 @@ class TParametersForm : public QDialog {
   QCheckBox* cbDisbalanceExcludeDialog_ = nullptr;
   SpinEdit* seSubtitleFullLength_ = nullptr;
   QCheckBox* cbChangeYo_ = nullptr;
+  QCheckBox* cbRestoreYo_ = nullptr;
   QCheckBox* cbChangeApostroph_ = nullptr;
   QButtonGroup* rgBreakMode_ = nullptr;
   SpinEdit* seMaxCharsPerSecond_ = nullptr;

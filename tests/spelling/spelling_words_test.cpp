@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "encoding/utf8.hpp"
+#include "spelling/near_words.hpp"
+#include "spelling/spelling_words.hpp"
+
+namespace kestro {
+namespace {
+
+// The words SpellingWords picks from UTF-8 lines given one after another, joined by "|",
+// Latin ones marked "L:", mixed ones "M:"; "/" between lines.
+std::string Picked(std::initializer_list<std::string_view> lines) {
+  SpellingWords words;
+  std::string picked;
+  for (const std::string_view utf8 : lines) {
+    if (!picked.empty()) picked += "/";
+    if (utf8.empty()) {
+      words.StartSentence();
+      continue;
+    }
+    const std::string line = Utf8TextToWin1251(utf8);
+    std::string one;
+    for (const SpellingWord& word : words.Find(line)) {
+      if (!one.empty()) one += "|";
+      if (word.script == WordScript::kLatin) one += "L:";
+      if (word.script == WordScript::kMixed) one += "M:";
+      one += Win1251TextToUtf8(line.substr(word.begin, word.end - word.begin));
+    }
+    picked += one;
+  }
+  return picked;
+}
+
+TEST(SpellingWordsTest, PicksTheWordsOfALine) {
+  const struct {
+    std::string_view line;
+    std::string_view picked;
+  } cases[] = {
+      {"Привет, как дела?", "Привет|как|дела"},
+      {"Кто-то пришёл из-за угла.", "Кто-то|пришёл|из-за|угла"},
+      {"Я видел Машу и Петра.", "видел"},  // names inside a sentence; one-letter words
+      {"Стой! Кто там? Никого... Тихо.", "Стой|Кто|там|Никого|Тихо"},
+      {"Он сказал: «Нет».", "Он|сказал"},  // «Нет» after a colon is inside the sentence
+      {"<i>Привет</i> {\\an8}мир", "Привет|мир"},  // tags and blocks are no words
+      {"<font color=\"синий\">да</font>", "да"},
+      {"пиши на ann@mail.ru или www.сайт.рф", "пиши|на|или"},
+      {"5км, mp3, 2-й, слово_два", ""},
+      {"Это ok, don't, но cпасибо.", "Это|L:ok|L:don't|но|M:cпасибо"},
+      {"А. С. Пушкин и т. е. всё", "Пушкин|всё"},  // after "С." a sentence may open
+      {"ЗАЧЕМ ТЫ ЭТО", "ЗАЧЕМ"},                   // capitals inside a sentence are taken for names
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Picked({c.line}), c.picked) << c.line;
+}
+
+TEST(SpellingWordsTest, CarriesTheSentenceAcrossLinesAndSubtitles) {
+  // A capital at the start of a continuation line is a name; a new subtitle, a dash of
+  // dialogue or an end of sentence opens a sentence again.
+  EXPECT_EQ(Picked({"Мы пошли к", "Андрею домой."}), "Мы|пошли/домой");
+  EXPECT_EQ(Picked({"Мы пошли домой.", "Андрей спал."}), "Мы|пошли|домой/Андрей|спал");
+  EXPECT_EQ(Picked({"Мы пошли к", "", "Андрею домой."}), "Мы|пошли//Андрею|домой");
+  EXPECT_EQ(Picked({"Ну что", "- Ладно, иду."}), "Ну|что/Ладно|иду");
+}
+
+TEST(NearWordsTest, FindsKnownWordsOneSlipAway) {
+  const std::vector<std::string> known = {"привет", "Привет",  "ПРИВЕТ",  "хороший", "дом",
+                                          "дома",   "спасибо", "Спасибо", "house",   "dom"};
+  const KnownWord knows = [&known](std::string_view word) {
+    return std::find(known.begin(), known.end(), Win1251TextToUtf8(word)) != known.end();
+  };
+  const auto near = [&knows](std::string_view utf8, std::size_t count = 3) {
+    std::string joined;
+    for (const std::string& word : NearWords(Utf8TextToWin1251(utf8), knows, count))
+      joined += (joined.empty() ? "" : "|") + Win1251TextToUtf8(word);
+    return joined;
+  };
+  EXPECT_EQ(near("превет"), "привет");  // a letter replaced
+  EXPECT_EQ(near("Превет"), "Привет");  // the case kept
+  EXPECT_EQ(near("ПРЕВЕТ"), "ПРИВЕТ");
+  EXPECT_EQ(near("хорошйи"), "хороший");   // neighbours swapped
+  EXPECT_EQ(near("спассибо"), "спасибо");  // a letter too many
+  EXPECT_EQ(near("дм"), "дом");            // a letter missing
+  EXPECT_EQ(near("дон"), "дом");
+  EXPECT_EQ(near("hause"), "house");      // Latin words take Latin letters
+  EXPECT_EQ(near("Cпасибо"), "Спасибо");  // a Latin C among Russian letters
+  EXPECT_EQ(near("дор", 1), "дом");
+  EXPECT_EQ(near("абвгд"), "");
+}
+
+}  // namespace
+}  // namespace kestro
