@@ -17,7 +17,6 @@
 #include "shell/program_data.hpp"
 #include "shell/settings.hpp"
 #include "shell/settings_location.hpp"
-#include "spelling/hunspell_speller.hpp"
 #include "text/strings.hpp"
 
 namespace kestro::cli {
@@ -156,7 +155,7 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
     line.options.MeasureTextWidth = MakeLazyTextWidthMeasure();
     line.options.LoadYoDictionary = YoDictionaryAt(ProgramDataPath(ProgramFolder(), kYoTableName));
     line.options.LoadSpelling =
-        SpellingDictionariesWith(JoinPath(FolderOf(settings), kUserWordsName), HunspellFolders());
+        SpellingDictionariesWith(JoinPath(FolderOf(settings), kUserWordsName));
     if (line.help) {
       const Command* command = line.command ? FindCommand(*line.command) : nullptr;
       if (command != nullptr) {

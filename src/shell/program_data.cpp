@@ -94,4 +94,8 @@ SpellingSource SpellingDictionariesWith(std::string userWordsPath,
   };
 }
 
+SpellingSource SpellingDictionariesWith(std::string userWordsPath) {
+  return SpellingDictionariesWith(std::move(userWordsPath), HunspellFolders());
+}
+
 }  // namespace kestro

@@ -35,5 +35,7 @@ inline constexpr std::string_view kUserWordsName = "KestroWords.txt";
 // there is no such file), read at every run, so an edit counts at once.
 [[nodiscard]] SpellingSource SpellingDictionariesWith(std::string userWordsPath,
                                                       std::vector<std::string> folders);
+// The same from the folders Hunspell's own tools look in ($DICPATH, then Debian's).
+[[nodiscard]] SpellingSource SpellingDictionariesWith(std::string userWordsPath);
 
 }  // namespace kestro

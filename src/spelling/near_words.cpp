@@ -45,55 +45,82 @@ std::string Alphabet(std::string_view word) {
   return letters;
 }
 
+bool IsVowel(char c) {
+  static constexpr std::string_view kVowels = "aeiouy\xE0\xE5\xB8\xE8\xEE\xF3\xFB\xFD\xFE\xFF";
+  return kVowels.find(c) != std::string_view::npos;  // a e i o u y а е ё и о у ы э ю я
+}
+
+// How likely an edit is a writer's slip, the likeliest first: two letters swapped, or one
+// vowel for another; a letter doubled or undoubled; a consonant replaced; another letter
+// left out or put in; last, anything done to the first letter, which writers rarely get
+// wrong.
+enum Rank { kSwapOrVowel, kDoubling, kReplaced, kOther, kFirstLetter };
+
 }  // namespace
 
 std::vector<std::string> NearWords(std::string_view word, const KnownWord& knows,
                                    std::size_t count) {
-  std::vector<std::string> found;
-  if (count == 0 || word.empty()) return found;
+  if (count == 0 || word.empty()) return {};
   const LetterCase letterCase = CaseOf(word);
   std::string lower(word);
   for (char& c : lower)
     c = LowerChar1251(c);
   const std::string letters = Alphabet(lower);
-  std::string candidate;
-  // True when enough are found.
-  const auto tryCandidate = [&]() {
+  struct Found {
+    std::string word;
+    int rank;
+  };
+  std::vector<Found> found;
+  const auto consider = [&](std::string candidate, int rank) {
     ApplyCase(candidate, letterCase);
-    if (candidate != word && std::find(found.begin(), found.end(), candidate) == found.end() &&
-        knows(candidate)) {
-      found.push_back(candidate);
+    if (candidate == word) return;
+    for (Found& known : found) {
+      if (known.word == candidate) {
+        known.rank = std::min(known.rank, rank);
+        return;
+      }
     }
-    return found.size() >= count;
+    if (knows(candidate)) found.push_back({std::move(candidate), rank});
   };
   const std::size_t n = lower.size();
   for (std::size_t i = 0; i < n; ++i) {
     for (const char letter : letters) {
       if (letter == lower[i]) continue;
-      candidate = lower;
+      std::string candidate = lower;
       candidate[i] = letter;
-      if (tryCandidate()) return found;
+      const int rank = IsVowel(letter) && IsVowel(lower[i]) ? kSwapOrVowel
+                       : i == 0                             ? kFirstLetter
+                                                            : kReplaced;
+      consider(std::move(candidate), rank);
     }
   }
   for (std::size_t i = 0; i + 1 < n; ++i) {
     if (lower[i] == lower[i + 1]) continue;
-    candidate = lower;
+    std::string candidate = lower;
     std::swap(candidate[i], candidate[i + 1]);
-    if (tryCandidate()) return found;
+    consider(std::move(candidate), kSwapOrVowel);
   }
   for (std::size_t i = 0; i < n && n > 1; ++i) {
-    candidate = lower;
+    std::string candidate = lower;
     candidate.erase(i, 1);
-    if (tryCandidate()) return found;
+    const bool doubled =
+        (i > 0 && lower[i - 1] == lower[i]) || (i + 1 < n && lower[i + 1] == lower[i]);
+    consider(std::move(candidate), doubled ? kDoubling : i == 0 ? kFirstLetter : kOther);
   }
   for (std::size_t i = 0; i <= n; ++i) {
     for (const char letter : letters) {
-      candidate = lower;
+      std::string candidate = lower;
       candidate.insert(candidate.begin() + static_cast<std::ptrdiff_t>(i), letter);
-      if (tryCandidate()) return found;
+      const bool doubles = (i > 0 && lower[i - 1] == letter) || (i < n && lower[i] == letter);
+      consider(std::move(candidate), doubles ? kDoubling : i == 0 ? kFirstLetter : kOther);
     }
   }
-  return found;
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Found& a, const Found& b) { return a.rank < b.rank; });
+  std::vector<std::string> near;
+  for (std::size_t i = 0; i < found.size() && i < count; ++i)
+    near.push_back(std::move(found[i].word));
+  return near;
 }
 
 }  // namespace kestro

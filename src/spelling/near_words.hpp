@@ -13,13 +13,15 @@ namespace kestro {
 using KnownWord = std::function<bool(std::string_view word)>;
 
 // At most `count` words one edit away from `word` (Windows-1251) that `knows` accepts: one
-// letter replaced, two neighbours swapped, one letter left out, one letter put in, tried in
-// that order from the start of the word. The letters put in are Russian ones (ё included)
-// for a word with a Russian letter, Latin ones for the others. A word in capitals, or
-// capitalised, gives its suggestions in the same case:
-//   NearWords("Превет", knows, 3) == {"Привет"}   (when knows says so)
-// A dictionary lookup costs about a microsecond, so a word of n letters costs some 70·n
-// lookups: cheap next to the suggestions of a full spelling library.
+// letter replaced, two neighbours swapped, one letter left out or one put in. The letters
+// put in are Russian ones (ё included) for a word with a Russian letter, Latin ones for the
+// others. The likeliest slips come first: swaps and one vowel for another, then a letter
+// doubled or undoubled, a consonant replaced, other letters left out or put in, and last any
+// change to the first letter; in each kind, from the start of the word. A word in
+// capitals, or capitalised, gives its suggestions in the same case:
+//   NearWords("Превет", knows, 3) == {"Привет", ...}   (as `knows` says)
+// Every edit is asked about: a word of n letters costs some 70·n lookups, about a
+// microsecond each with Hunspell, which is cheap next to Hunspell's own suggestions.
 [[nodiscard]] std::vector<std::string> NearWords(std::string_view word, const KnownWord& knows,
                                                  std::size_t count);
 

@@ -9,7 +9,8 @@
 
 namespace kestro {
 
-// A dictionary of one language.
+// A dictionary of one language. Not safe to ask from two threads at once: the front ends run
+// one command at a time.
 class Speller {
  public:
   virtual ~Speller() = default;
@@ -29,7 +30,8 @@ struct SpellingDictionaries {
 using SpellingSource = std::function<SpellingDictionaries()>;
 
 // Words of a user's list, one a line, in UTF-8 or else Windows-1251: folded (FoldCase),
-// without the empty lines and those that start with "#".
+// without the empty lines, those that start with "#", and the UTF-8 words with letters
+// Windows-1251 lacks (no word of a text the check reads can match them).
 [[nodiscard]] std::vector<std::string> ParseUserWords(std::string_view text);
 
 }  // namespace kestro

@@ -19,9 +19,13 @@ bool IsLatinLetter(char c) {
 bool IsLetter(char c) {
   return IsCyrillicLetter(c) || IsLatinLetter(c);
 }
+constexpr char kRightQuote = '\x92';  // ’, typed for an apostrophe
+// Longer runs of letters are no words: no dictionary holds them.
+constexpr std::size_t kLongestWord = 64;
+
 // A byte inside a word between two letters.
 bool JoinsLetters(char c) {
-  return c == '-' || c == '\'';
+  return c == '-' || c == '\'' || c == kRightQuote;
 }
 // A byte next to a run of letters that makes it part of something that is no word.
 bool BelongsToCode(char c) {
@@ -34,11 +38,12 @@ bool IsDash(char c) {
   return c == '-' || c == kEnDash || c == kEmDash;
 }
 
-// Whether `line` opens with a dash of dialogue: a dash, then a space, after any spaces.
+// Whether `line` opens with a dash of dialogue: a dash, then a space or a capital, after any
+// spaces ("- Домой!", "-Домой!").
 bool OpensDialogue(std::string_view line) {
   std::size_t i = line.find_first_not_of(' ');
   return i != std::string_view::npos && i + 1 < line.size() && IsDash(line[i]) &&
-         line[i + 1] == ' ';
+         (line[i + 1] == ' ' || IsCapitalLetter(line[i + 1]));
 }
 
 }  // namespace
@@ -72,7 +77,7 @@ const std::vector<SpellingWord>& SpellingWords::Find(std::string_view line) {
     const bool opensSentence = sentenceOpen_;
     sentenceOpen_ = false;
     if ((begin > 0 && BelongsToCode(line[begin - 1])) ||
-        (i < line.size() && BelongsToCode(line[i])) || i - begin < 2 ||
+        (i < line.size() && BelongsToCode(line[i])) || i - begin < 2 || i - begin > kLongestWord ||
         (IsCapitalLetter(line[begin]) && !opensSentence)) {
       continue;
     }

@@ -21,15 +21,16 @@ struct SpellingWord {
 };
 
 // Finds the words to check in the Windows-1251 lines of one text, line by line, reusing its
-// storage. A word is a run of letters, with a hyphen or an apostrophe inside it ("кто-то",
-// "don't"). Left out:
+// storage. A word is a run of letters, with a hyphen or an apostrophe (' or ’) inside it
+// ("кто-то", "don't"). Left out:
 // - words in tags, override blocks, e-mail addresses and links (text/kept_spans.hpp);
 // - words that touch a digit, a "_" or a character of no Windows-1251 form ("5км", "mp3",
 //   "все́" with its stress mark): codes, numbers and words the check cannot see whole;
-// - one-letter words: initials and abbreviations ("А. С. Пушкин", "т. е.");
+// - one-letter words: initials and abbreviations ("А. С. Пушкин", "т. е."), and runs of more
+//   than 64 letters, which are no words;
 // - words that start with a capital inside a sentence: names. A sentence opens at the start
 //   of the text and of each subtitle (StartSentence), after ".", "!", "?" or "…", and after
-//   the dash that opens a line of dialogue; it carries over from line to line.
+//   the dash that opens a line of dialogue ("- Да", "-Да"); it carries over from line to line.
 class SpellingWords {
  public:
   // The words of `line`, in order.

@@ -1,5 +1,6 @@
 #include "spelling/yo_table.hpp"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -189,10 +190,14 @@ std::string BuildYoTable(std::string_view safeList, std::string_view notSafeList
 YoDictionary YoDictionary::FromTable(std::string_view table) {
   YoDictionary dictionary;
   ForEachLine(table, [&](std::string_view line, int number) {
+    if (line.ends_with('\r')) line.remove_suffix(1);
     if (line.empty() || line.front() == '#') return;
     const auto malformed = [&] {
+      std::size_t shown = std::min<std::size_t>(line.size(), 80);
+      while (shown < line.size() && (static_cast<unsigned char>(line[shown]) & 0xC0) == 0x80)
+        --shown;  // not inside a character
       return std::invalid_argument("line " + std::to_string(number) +
-                                   " of the ё table: " + std::string(line.substr(0, 80)));
+                                   " of the ё table: " + std::string(line.substr(0, shown)));
     };
     const std::size_t tab = line.find('\t');
     if (tab == std::string_view::npos || line.size() != tab + 3) throw malformed();

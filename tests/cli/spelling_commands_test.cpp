@@ -81,15 +81,16 @@ TEST(SpellCommandTest, ChecksEveryFileOfAFolderInItsFormatAndEncoding) {
   WriteFile(folder / "a.srt",
             "\xEF\xBB\xBF"
             "1\r\n00:00:01,000 --> 00:00:03,000\r\nЗдраствуйте, Мария Ивановна!\r\n\r\n"
-            "2\r\n00:00:04,000 --> 00:00:06,000\r\n<i>Я пришла</i> за книгой.\r\n");
+            "2\r\n00:00:04,000 --> 00:00:06,000\r\n<i>Я пришла</i> за книгой. Как дила?\r\n");
   WriteFile(folder / "b.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nВсё хорошо.\r\n");
   const ProgramRun run = RunProgram(folder, {"--dir", "spell", folder / "*.srt"});
   EXPECT_EQ(run.status, kExitCompleted) << run.printed;
   EXPECT_EQ(ReadOrNone(folder / "a.spell"),
             "\xEF\xBB\xBF"  // as its input
             "1 00:00:01,000 = Unknown word: Здраствуйте (Здравствуйте)\r\n"
+            "2 00:00:04,000 = Unknown word: дила (дала, дела, дола)\r\n"
             "====================================================\r\n"
-            ">> 1 Unknown Words\r\n");
+            ">> 2 Unknown Words\r\n");
   EXPECT_FALSE(Exists(folder / "b.spell"));
 }
 

@@ -2,7 +2,9 @@
 
 #include "encoding/utf8.hpp"
 #include "spelling/near_words.hpp"
+#include "spelling/speller.hpp"
 #include "spelling/spelling_words.hpp"
+#include "text/strings.hpp"
 
 namespace kestro {
 namespace {
@@ -48,6 +50,7 @@ TEST(SpellingWordsTest, PicksTheWordsOfALine) {
       {"Это ok, don't, но cпасибо.", "Это|L:ok|L:don't|но|M:cпасибо"},
       {"А. С. Пушкин и т. е. всё", "Пушкин|всё"},  // after "С." a sentence may open
       {"ЗАЧЕМ ТЫ ЭТО", "ЗАЧЕМ"},                   // capitals inside a sentence are taken for names
+      {"вот д’Артаньян и don’t", "вот|д’Артаньян|L:don’t"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Picked({c.line}), c.picked) << c.line;
@@ -60,11 +63,14 @@ TEST(SpellingWordsTest, CarriesTheSentenceAcrossLinesAndSubtitles) {
   EXPECT_EQ(Picked({"Мы пошли домой.", "Андрей спал."}), "Мы|пошли|домой/Андрей|спал");
   EXPECT_EQ(Picked({"Мы пошли к", "", "Андрею домой."}), "Мы|пошли//Андрею|домой");
   EXPECT_EQ(Picked({"Ну что", "- Ладно, иду."}), "Ну|что/Ладно|иду");
+  EXPECT_EQ(Picked({"Ну что", "-Ладно, иду."}), "Ну|что/Ладно|иду");
 }
 
 TEST(NearWordsTest, FindsKnownWordsOneSlipAway) {
   const std::vector<std::string> known = {"привет", "Привет",  "ПРИВЕТ",  "хороший", "дом",
-                                          "дома",   "спасибо", "Спасибо", "house",   "dom"};
+                                          "дома",   "спасибо", "Спасибо", "house",   "dom",
+                                          "била",   "вила",    "жила",    "дела",    "happy",
+                                          "hazy",   "hay",     "ром",     "дым"};
   const KnownWord knows = [&known](std::string_view word) {
     return std::find(known.begin(), known.end(), Win1251TextToUtf8(word)) != known.end();
   };
@@ -79,12 +85,31 @@ TEST(NearWordsTest, FindsKnownWordsOneSlipAway) {
   EXPECT_EQ(near("ПРЕВЕТ"), "ПРИВЕТ");
   EXPECT_EQ(near("хорошйи"), "хороший");   // neighbours swapped
   EXPECT_EQ(near("спассибо"), "спасибо");  // a letter too many
-  EXPECT_EQ(near("дм"), "дом");            // a letter missing
+  EXPECT_EQ(near("дм", 1), "дом");         // a letter missing
   EXPECT_EQ(near("дон"), "дом");
   EXPECT_EQ(near("hause"), "house");      // Latin words take Latin letters
   EXPECT_EQ(near("Cпасибо"), "Спасибо");  // a Latin C among Russian letters
   EXPECT_EQ(near("дор", 1), "дом");
   EXPECT_EQ(near("абвгд"), "");
+  // The likeliest slips first, wherever they are in the word: a vowel for a vowel before a
+  // change of the first letter, a doubled letter before a consonant replaced.
+  EXPECT_EQ(near("дила"), "дела|била|вила");
+  EXPECT_EQ(near("hapy"), "happy|hazy|hay");
+  EXPECT_EQ(near("дом", 5), "дым|дома|ром");  // never the word itself
+}
+
+// A list in UTF-8 keeps its Russian words even beside one with letters Windows-1251 lacks; a
+// list that is no UTF-8 is read as Windows-1251.
+TEST(UserWordsTest, ReadsEachLineOfAUtf8OrWindows1251List) {
+  const auto folded = [](std::initializer_list<std::string_view> words) {
+    std::vector<std::string> result;
+    for (const std::string_view word : words)
+      result.push_back(FoldCase(Utf8TextToWin1251(word)));
+    return result;
+  };
+  EXPECT_EQ(ParseUserWords("\xEF\xBB\xBF# names\r\nЩас\r\nGérard\r\n\r\n  Хогвартс \r\nё-моё"),
+            folded({"щас", "хогвартс", "е-мое"}));
+  EXPECT_EQ(ParseUserWords(Utf8TextToWin1251("щас\nХогвартс\n")), folded({"щас", "хогвартс"}));
 }
 
 }  // namespace

@@ -167,6 +167,7 @@ TEST(YoRestorerTest, RestoresARealisticTextWithoutWrongChanges) {
   }
   ASSERT_EQ(restored.size(), truth.size() + (truth.back() == '\n' ? 0 : 1));
   int yoWords = 0;
+  int restoredWords = 0;
   int safeWords = 0;
   int restoredSafe = 0;
   int wrong = 0;
@@ -184,6 +185,7 @@ TEST(YoRestorerTest, RestoresARealisticTextWithoutWrongChanges) {
     if (got != word && got != typed.substr(i, end - i)) ++wrong;  // a ё the text lacks
     if (hasYo) {
       ++yoWords;
+      if (got == word) ++restoredWords;
       const auto reading = BuiltTable().Find(FoldCase(word), IsCyrillicCapital(word[0]));
       if (reading && reading->use == YoUse::kRestore) {
         ++safeWords;
@@ -196,11 +198,14 @@ TEST(YoRestorerTest, RestoresARealisticTextWithoutWrongChanges) {
   EXPECT_GE(yoWords, 200);
   EXPECT_EQ(wrong, 0);
   EXPECT_GE(restoredSafe * 10, safeWords * 9) << restoredSafe << " of " << safeWords;
+  // Of all the words with ё, the not-safe ones (всё, names) stay as typed: a share that only
+  // a better table could raise.
+  EXPECT_GE(restoredWords * 100, yoWords * 85) << restoredWords << " of " << yoWords;
   RecordProperty("yo_words", yoWords);
   RecordProperty("safe_words", safeWords);
   RecordProperty("restored_safe", restoredSafe);
-  std::cout << "ё words: " << yoWords << ", safe: " << safeWords << ", restored: " << restoredSafe
-            << "\n";
+  std::cout << "ё words: " << yoWords << " (restored " << restoredWords << "), safe: " << safeWords
+            << " (restored " << restoredSafe << ")\n";
 }
 
 }  // namespace

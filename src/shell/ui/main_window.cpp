@@ -25,7 +25,6 @@
 #include "shell/settings_location.hpp"
 #include "shell/ui/parameters_dialog.hpp"
 #include "shell/ui/ui_text.hpp"
-#include "spelling/hunspell_speller.hpp"
 #include "text/strings.hpp"
 
 namespace kestro::ui {
@@ -145,9 +144,10 @@ TMainForm::TMainForm(std::string programDir) {
 
   state_.programDir = programDir.empty() ? ProgramFolder() : std::move(programDir);
   state_.options.MeasureTextWidth = MakeTextWidthMeasure();
-  state_.options.LoadYoDictionary = YoDictionaryAt(ProgramDataPath(ProgramFolder(), kYoTableName));
+  state_.options.LoadYoDictionary =
+      YoDictionaryAt(ProgramDataPath(state_.programDir, kYoTableName));
   state_.options.LoadSpelling = SpellingDictionariesWith(
-      JoinPath(FolderOf(SettingsFileOf(state_.programDir)), kUserWordsName), HunspellFolders());
+      JoinPath(FolderOf(SettingsFileOf(state_.programDir)), kUserWordsName));
   sinceYield_.start();
   FormCreate();
 }
