@@ -45,7 +45,7 @@ const Command kCommands[] = {
      "with WriteLogOnSetLength=1"},
     {ShellCommand::kCorrection, kWindowForm, RunOnOneFile,
      "correct NUL bytes, end spaces, dashes, double spaces (and, when set, CaseCorrection, "
-     "ChangeYo, ChangeApostroph); log in PATH.corr"},
+     "ChangeYo or RestoreYo, ChangeApostroph); log in PATH.corr"},
     {ShellCommand::kTestLength, kNoOutputForm, RunOnOneFile,
      "check every subtitle against the length limits; warnings in PATH.len (no output file)"},
     {ShellCommand::kSpellCheck, kNoOutputForm, RunOnOneFile,

@@ -125,7 +125,8 @@ bool IsStandardStream(std::string_view path) {
 }
 
 // "-": the input spooled into a private folder, the command run there, its output (or, when
-// it changed nothing, the input) copied to `out` and its log to --log.
+// it changed nothing, the input) copied to `out` and its log to --log; the log of a command
+// that writes no output (Test Length, Spell Check) goes to `out` when no --log is given.
 int RunOnStandardStreams(const Command& command, CommandLine line, ConsoleSetup setup,
                          std::ostream& out, std::ostream& err, const RunEnvironment& environment,
                          LogReport& report) {
@@ -158,6 +159,8 @@ int RunOnStandardStreams(const Command& command, CommandLine line, ConsoleSetup 
     const std::string log = LogPathFor(input, row.logExtension);
     if (line.logPath && FileExists(log)) {
       CopyFileWhole(log, *line.logPath, TextFileWriter::Mode::kReplace);
+    } else if (!row.changesOutput && !line.json && FileExists(log)) {
+      CopyToStream(log, out);  // the log is all such a command gives
     }
     return status;
   } catch (const FileError& error) {

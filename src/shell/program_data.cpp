@@ -68,9 +68,20 @@ SpellingSource SpellingDictionariesWith(std::string userWordsPath,
     // at a time.
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<Speller>> loaded;
-    const auto load = [&](const DictionaryFiles& files) {
+    // Hunspell takes an empty, damaged or unreadable dictionary for one that knows no word,
+    // and one in an encoding other than UTF-8 cannot be asked about Russian words here: a
+    // word every such dictionary knows tells both from a working one.
+    const auto load = [&](const DictionaryFiles& files, std::string_view commonWord) {
       std::shared_ptr<Speller>& speller = loaded[files.dic];
-      if (!speller) speller = std::make_shared<HunspellSpeller>(files);
+      if (!speller) {
+        auto fresh = std::make_shared<HunspellSpeller>(files);
+        if (!fresh->Knows(commonWord)) {
+          throw std::runtime_error("the Hunspell dictionary " + files.dic +
+                                   " knows no words: it is empty, damaged, unreadable or not "
+                                   "in UTF-8");
+        }
+        speller = std::move(fresh);
+      }
       return speller;
     };
     SpellingDictionaries dictionaries;
@@ -82,9 +93,9 @@ SpellingSource SpellingDictionariesWith(std::string userWordsPath,
             "the Russian Hunspell dictionary (ru_RU.aff and ru_RU.dic) is in none of " +
             JoinedFolders(folders) + "; Debian's package hunspell-ru has it");
       }
-      dictionaries.russian = load(*russian);
+      dictionaries.russian = load(*russian, "\xF7\xF2\xEE");  // что
       if (const std::optional<DictionaryFiles> english = FindHunspellDictionary("en_US", folders)) {
-        dictionaries.english = load(*english);
+        dictionaries.english = load(*english, "the");
       }
     }
     if (FileExists(userWordsPath)) {

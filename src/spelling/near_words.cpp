@@ -17,11 +17,6 @@ LetterCase CaseOf(std::string_view word) {
   return capitals && word.size() > 1 ? LetterCase::kCapitals : LetterCase::kCapitalised;
 }
 
-char UpperChar1251(char c) {
-  if (IsLatinSmall(c) || (IsCyrillicSmall(c) && c != '\xB8')) return static_cast<char>(c - 0x20);
-  return c == '\xB8' ? '\xA8' : c;
-}
-
 void ApplyCase(std::string& word, LetterCase letterCase) {
   if (letterCase == LetterCase::kCapitals) {
     for (char& c : word)
@@ -50,17 +45,32 @@ bool IsVowel(char c) {
   return kVowels.find(c) != std::string_view::npos;  // a e i o u y а е ё и о у ы э ю я
 }
 
-// How likely an edit is a writer's slip, the likeliest first: two letters swapped, or one
-// vowel for another; a letter doubled or undoubled; a consonant replaced; another letter
-// left out or put in; last, anything done to the first letter, which writers rarely get
-// wrong.
-enum Rank { kSwapOrVowel, kDoubling, kReplaced, kOther, kFirstLetter };
+// A consonant for its voiced or voiceless pair, which sound alike: з/с, д/т, б/п, в/ф, г/к,
+// ж/ш ("сдесь" for "здесь").
+bool SoundsAlike(char a, char b) {
+  static constexpr std::string_view kPairs = "\xE7\xF1\xE4\xF2\xE1\xEF\xE2\xF4\xE3\xEA\xE6\xF8";
+  for (std::size_t i = 0; i + 1 < kPairs.size(); i += 2) {
+    if ((a == kPairs[i] && b == kPairs[i + 1]) || (a == kPairs[i + 1] && b == kPairs[i]))
+      return true;
+  }
+  return false;
+}
+
+// How likely an edit is a writer's slip, the likeliest first: two letters swapped, one vowel
+// for another, or a consonant for its pair; a letter doubled or undoubled, or a vowel left
+// out or put in; another consonant replaced, left out or put in; last, anything else done
+// to the first letter, which writers rarely get wrong.
+enum Rank { kSwapOrSound, kLetterCount, kEdited, kFirstLetter };
+
+// Words longer than this get no suggestions: each costs some 70 lookups a letter, and a run
+// of letters that long is seldom one slip away from a word.
+constexpr std::size_t kLongestSuggested = 30;
 
 }  // namespace
 
 std::vector<std::string> NearWords(std::string_view word, const KnownWord& knows,
                                    std::size_t count) {
-  if (count == 0 || word.empty()) return {};
+  if (count == 0 || word.empty() || word.size() > kLongestSuggested) return {};
   const LetterCase letterCase = CaseOf(word);
   std::string lower(word);
   for (char& c : lower)
@@ -88,9 +98,8 @@ std::vector<std::string> NearWords(std::string_view word, const KnownWord& knows
       if (letter == lower[i]) continue;
       std::string candidate = lower;
       candidate[i] = letter;
-      const int rank = IsVowel(letter) && IsVowel(lower[i]) ? kSwapOrVowel
-                       : i == 0                             ? kFirstLetter
-                                                            : kReplaced;
+      const bool alike = (IsVowel(letter) && IsVowel(lower[i])) || SoundsAlike(letter, lower[i]);
+      const int rank = alike ? kSwapOrSound : i == 0 ? kFirstLetter : kEdited;
       consider(std::move(candidate), rank);
     }
   }
@@ -98,21 +107,27 @@ std::vector<std::string> NearWords(std::string_view word, const KnownWord& knows
     if (lower[i] == lower[i + 1]) continue;
     std::string candidate = lower;
     std::swap(candidate[i], candidate[i + 1]);
-    consider(std::move(candidate), kSwapOrVowel);
+    consider(std::move(candidate), kSwapOrSound);
   }
   for (std::size_t i = 0; i < n && n > 1; ++i) {
     std::string candidate = lower;
     candidate.erase(i, 1);
     const bool doubled =
         (i > 0 && lower[i - 1] == lower[i]) || (i + 1 < n && lower[i + 1] == lower[i]);
-    consider(std::move(candidate), doubled ? kDoubling : i == 0 ? kFirstLetter : kOther);
+    consider(std::move(candidate), doubled             ? kLetterCount
+                                   : i == 0            ? kFirstLetter
+                                   : IsVowel(lower[i]) ? kLetterCount
+                                                       : kEdited);
   }
   for (std::size_t i = 0; i <= n; ++i) {
     for (const char letter : letters) {
       std::string candidate = lower;
       candidate.insert(candidate.begin() + static_cast<std::ptrdiff_t>(i), letter);
       const bool doubles = (i > 0 && lower[i - 1] == letter) || (i < n && lower[i] == letter);
-      consider(std::move(candidate), doubles ? kDoubling : i == 0 ? kFirstLetter : kOther);
+      consider(std::move(candidate), doubles           ? kLetterCount
+                                     : i == 0          ? kFirstLetter
+                                     : IsVowel(letter) ? kLetterCount
+                                                       : kEdited);
     }
   }
   std::stable_sort(found.begin(), found.end(),

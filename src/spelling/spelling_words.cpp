@@ -1,21 +1,16 @@
 #include "spelling/spelling_words.hpp"
 
+#include <algorithm>
+
+#include "encoding/transcoding.hpp"
+#include "text/russian_typography.hpp"
 #include "text/strings.hpp"
 
 namespace kestro {
 namespace {
 
-constexpr char kStandIn = '\x98';  // a character the code page lacks
-constexpr char kEllipsis = '\x85';
-constexpr char kEnDash = '\x96';
-constexpr char kEmDash = '\x97';
+using typography::EndsSentenceMark;
 
-bool IsCyrillicLetter(char c) {
-  return IsCyrillicCapital(c) || IsCyrillicSmall(c);
-}
-bool IsLatinLetter(char c) {
-  return IsLatinCapital(c) || IsLatinSmall(c);
-}
 bool IsLetter(char c) {
   return IsCyrillicLetter(c) || IsLatinLetter(c);
 }
@@ -29,13 +24,10 @@ bool JoinsLetters(char c) {
 }
 // A byte next to a run of letters that makes it part of something that is no word.
 bool BelongsToCode(char c) {
-  return IsDigit(c) || c == '_' || c == kStandIn;
-}
-bool EndsSentence(char c) {
-  return c == '.' || c == '!' || c == '?' || c == kEllipsis;
+  return IsDigit(c) || c == '_' || c == kStandInByte;
 }
 bool IsDash(char c) {
-  return c == '-' || c == kEnDash || c == kEmDash;
+  return c == '-' || c == typography::kEnDash || c == typography::kEmDash;
 }
 
 // Whether `line` opens with a dash of dialogue: a dash, then a space or a capital, after any
@@ -46,17 +38,34 @@ bool OpensDialogue(std::string_view line) {
          (line[i + 1] == ' ' || IsCapitalLetter(line[i + 1]));
 }
 
+// Whether the byte at `i` opens direct speech: a quote or a dash after a colon ("сказал:
+// «Да»", "ответила: — Нет").
+bool OpensQuotedSpeech(std::string_view line, std::size_t i) {
+  const char c = line[i];
+  if (!IsDash(c) && !typography::IsOpeningQuote(c) && c != '"') return false;
+  while (i > 0 && line[i - 1] == ' ')
+    --i;
+  return i > 0 && line[i - 1] == ':';
+}
+
+bool IsInCapitals(std::string_view word) {
+  return std::none_of(word.begin(), word.end(),
+                      [](char c) { return IsLatinSmall(c) || IsCyrillicSmall(c); });
+}
+
 }  // namespace
 
 const std::vector<SpellingWord>& SpellingWords::Find(std::string_view line) {
   words_.clear();
+  found_.clear();
   if (OpensDialogue(line)) sentenceOpen_ = true;
   SpanWalker kept(kept_.Find(line));
   std::size_t i = 0;
   while (i < line.size()) {
     const char c = line[i];
     if (!IsLetter(c)) {
-      if (EndsSentence(c) && !kept.Holds(i)) sentenceOpen_ = true;
+      if (!kept.Holds(i) && (EndsSentenceMark(c) || OpensQuotedSpeech(line, i)))
+        sentenceOpen_ = true;
       ++i;
       continue;
     }
@@ -77,14 +86,23 @@ const std::vector<SpellingWord>& SpellingWords::Find(std::string_view line) {
     const bool opensSentence = sentenceOpen_;
     sentenceOpen_ = false;
     if ((begin > 0 && BelongsToCode(line[begin - 1])) ||
-        (i < line.size() && BelongsToCode(line[i])) || i - begin < 2 || i - begin > kLongestWord ||
-        (IsCapitalLetter(line[begin]) && !opensSentence)) {
+        (i < line.size() && BelongsToCode(line[i])) || i - begin < 2 || i - begin > kLongestWord) {
       continue;
     }
     const WordScript script = !latin     ? WordScript::kCyrillic
                               : cyrillic ? WordScript::kMixed
                                          : WordScript::kLatin;
-    words_.push_back({begin, i, script});
+    const std::string_view word = line.substr(begin, i - begin);
+    found_.push_back(
+        {{begin, i, script}, IsCapitalLetter(line[begin]) && !opensSentence, IsInCapitals(word)});
+  }
+  // A line written all in capitals (a sign, a song, a shout) is checked whole: its words are
+  // no names.
+  const bool inCapitals =
+      found_.size() >= 2 && std::all_of(found_.begin(), found_.end(),
+                                        [](const Found& found) { return found.inCapitals; });
+  for (const Found& found : found_) {
+    if (!found.name || inCapitals) words_.push_back(found.word);
   }
   return words_;
 }

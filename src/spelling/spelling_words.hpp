@@ -29,8 +29,10 @@ struct SpellingWord {
 // - one-letter words: initials and abbreviations ("А. С. Пушкин", "т. е."), and runs of more
 //   than 64 letters, which are no words;
 // - words that start with a capital inside a sentence: names. A sentence opens at the start
-//   of the text and of each subtitle (StartSentence), after ".", "!", "?" or "…", and after
-//   the dash that opens a line of dialogue ("- Да", "-Да"); it carries over from line to line.
+//   of the text and of each subtitle (StartSentence), after ".", "!", "?" or "…", after the
+//   dash that opens a line of dialogue ("- Да", "-Да"), and at direct speech, a quote or a
+//   dash after a colon ("сказал: «Да»"); it carries over from line to line. A line of two
+//   words or more written all in capitals has no names: each of its words is checked.
 class SpellingWords {
  public:
   // The words of `line`, in order.
@@ -39,7 +41,15 @@ class SpellingWords {
   void StartSentence() noexcept { sentenceOpen_ = true; }
 
  private:
+  // A word of the line, and whether it is taken for a name.
+  struct Found {
+    SpellingWord word;
+    bool name = false;
+    bool inCapitals = false;
+  };
+
   KeptSpans kept_;
+  std::vector<Found> found_;
   std::vector<SpellingWord> words_;
   bool sentenceOpen_ = true;
 };

@@ -1,5 +1,6 @@
 #include "spelling/yo_restoration.hpp"
 
+#include "encoding/transcoding.hpp"
 #include "text/strings.hpp"
 
 namespace kestro {
@@ -7,17 +8,11 @@ namespace {
 
 constexpr char kSmallYe = '\xE5';
 constexpr char kCapitalYe = '\xC5';
-constexpr char kSmallYo = '\xB8';
-constexpr char kCapitalYo = '\xA8';
-constexpr char kStandIn = '\x98';  // a character the code page lacks
 
-bool IsCyrillicLetter(char c) {
-  return IsCyrillicCapital(c) || IsCyrillicSmall(c);
-}
-
-// Whether a byte next to a word makes it part of something that is no Russian word.
+// Whether a byte next to a word makes it part of something that is no Russian word: a
+// Latin letter, a digit, "_" or a character of no Windows-1251 form ("mail_еще", "все́").
 bool JoinsWord(char c) {
-  return IsLatinCapital(c) || IsLatinSmall(c) || IsDigit(c) || c == kStandIn;
+  return IsLatinLetter(c) || IsDigit(c) || c == '_' || c == kStandInByte;
 }
 
 }  // namespace

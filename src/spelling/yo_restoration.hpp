@@ -20,7 +20,7 @@ struct YoFinding {
 // Restores ё in the lines of one run, reusing its storage from line to line.
 //
 // A word is a run of Cyrillic letters; a hyphen parts it, so "кое-где" is two words. A word
-// that a Latin letter, a digit or a character of no Windows-1251 form touches is part of
+// that a Latin letter, a digit, "_" or a character of no Windows-1251 form touches is part of
 // something else and is left alone, as are the words inside tags, override blocks, e-mail
 // addresses and links (text/kept_spans.hpp). The letter case of every letter stays: "Еще"
 // gives "Ещё", "ЕЩЕ" gives "ЕЩЁ"; a word that starts with a capital takes the table's

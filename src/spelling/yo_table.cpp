@@ -10,7 +10,6 @@
 namespace kestro {
 namespace {
 
-constexpr char kSmallYo = '\xB8';  // Windows-1251 ё
 constexpr char kLowerOnly = '_';
 
 std::string_view TrimSpaces(std::string_view text) {

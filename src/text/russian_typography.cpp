@@ -115,10 +115,6 @@ bool IsPunctuation(char c) {
   return std::string_view(".,!?:;").find(c) != std::string_view::npos || c == kEllipsis;
 }
 
-bool EndsSentenceMark(char c) {
-  return c == '.' || c == '!' || c == '?' || c == kEllipsis;
-}
-
 // A word split into what stands around its letters: quotes, brackets and style tags before
 // it; punctuation, closing quotes, brackets and tags after it.
 struct WordParts {

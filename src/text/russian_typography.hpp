@@ -22,6 +22,11 @@ inline constexpr char kEmDash = '\x97';
 inline constexpr char kEllipsis = '\x85';
 inline constexpr char kHardSpace = '\xA0';
 
+// . ! ? or …, the marks that end a sentence.
+[[nodiscard]] constexpr bool EndsSentenceMark(char c) {
+  return c == '.' || c == '!' || c == '?' || c == kEllipsis;
+}
+
 // « „ (Russian quotes open with these: «ёлочки» and „лапки“)
 [[nodiscard]] bool IsOpeningQuote(char c);
 // » “ ” ’ and the straight quotes " ', which close where no letter follows them.

@@ -49,12 +49,25 @@ inline constexpr char kPathSeparator = '/';
 [[nodiscard]] constexpr bool IsLetterOrDigit(char c) {
   return IsCapitalLetter(c) || IsLatinSmall(c) || IsCyrillicSmall(c) || IsDigit(c);
 }
+[[nodiscard]] constexpr bool IsCyrillicLetter(char c) {
+  return IsCyrillicCapital(c) || IsCyrillicSmall(c);
+}
+[[nodiscard]] constexpr bool IsLatinLetter(char c) {
+  return IsLatinCapital(c) || IsLatinSmall(c);
+}
+inline constexpr char kCapitalYo = '\xA8';
+inline constexpr char kSmallYo = '\xB8';
 
 // Capitals to small letters (Ё to ё); every other byte unchanged.
 [[nodiscard]] constexpr char LowerChar1251(char c) {
   if (IsLatinCapital(c) || (IsCyrillicCapital(c) && c != '\xA8'))
     return static_cast<char>(c + 0x20);
   return c == '\xA8' ? '\xB8' : c;
+}
+// Small letters to capitals (ё to Ё); every other byte unchanged.
+[[nodiscard]] constexpr char UpperChar1251(char c) {
+  if (IsLatinSmall(c) || (IsCyrillicSmall(c) && c != kSmallYo)) return static_cast<char>(c - 0x20);
+  return c == kSmallYo ? kCapitalYo : c;
 }
 
 // Lower case with ё folded to е, so Ё, ё, Е and е compare equal. Same length as `s`:

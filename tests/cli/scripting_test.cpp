@@ -210,6 +210,29 @@ TEST(StandardStreamsTest, DashReadsStdinWritesStdoutAndLeavesNothing) {
   }
 }
 
+// A command that writes no text gives its log on standard output, unless --log takes it.
+TEST(StandardStreamsTest, ACommandWithoutOutputGivesItsLogOnStandardOutput) {
+  TempFolder temporary;
+  TempFolder logs;
+  const std::string input = Cp1251("Мы приехали в город рано утром.\r\n\r\nДа.\r\n");
+  const std::vector<std::string> command = {"test-length", "--set", "SubLineLength=20", "-"};
+  std::vector<std::string> logged = command;
+  logged.insert(logged.end(), {"--log", logs / "a.len"});
+  const CliResult toFile = RunOnInput(logged, input, temporary.path());
+  ASSERT_EQ(toFile.status, kExitCompleted) << toFile.err;
+  EXPECT_EQ(toFile.out, "");
+  const std::string log = ReadOrNone(logs / "a.len");
+  ASSERT_NE(log.find(Cp1251("Мы приехали")), std::string::npos) << log;
+  const CliResult toOut = RunOnInput(command, input, temporary.path());
+  EXPECT_EQ(toOut.status, kExitCompleted) << toOut.err;
+  EXPECT_EQ(toOut.out, log);
+  std::vector<std::string> json = command;
+  json.insert(json.begin(), "--json");
+  const CliResult asJson = RunOnInput(json, input, temporary.path());
+  EXPECT_EQ(asJson.out.find(log), std::string::npos);  // JSON lines alone
+  EXPECT_EQ(NamesIn(temporary.path()), std::vector<std::string>{});
+}
+
 TEST(StandardStreamsTest, MessagesNameTheDashAndMisuseIsAUsageError) {
   TempFolder temporary;
   const CliResult bad =

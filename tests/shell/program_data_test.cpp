@@ -67,5 +67,31 @@ TEST(ProgramDataTest, SpellingNeedsTheRussianDictionaryAndReadsTheUsersWords) {
   EXPECT_FALSE(loaded.russian->Knows(Cp1251("превет")));
 }
 
+// Hunspell itself loads such files as a dictionary of no words: every word would be unknown.
+TEST(ProgramDataTest, ADictionaryThatKnowsNoWordsIsOneLineThatNamesIt) {
+  const struct {
+    const char* what;
+    std::string aff;
+    std::string dic;
+  } cases[] = {
+      {"empty", "", ""},
+      {"no words", "SET UTF-8\n", "0\n"},
+      {"KOI8-R", "SET KOI8-R\n", "2\n\xDE\xD4\xCF\n\xC4\xCF\xCD\n"},  // что, дом
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    WriteFile(folder / "ru_RU.aff", c.aff);
+    WriteFile(folder / "ru_RU.dic", c.dic);
+    try {
+      static_cast<void>(SpellingDictionariesWith(folder / "words.txt", {folder.path()})());
+      ADD_FAILURE() << c.what << ": loaded";
+    } catch (const std::runtime_error& error) {
+      const std::string message = error.what();
+      EXPECT_NE(message.find(folder / "ru_RU.dic"), std::string::npos) << c.what << ": " << message;
+      EXPECT_NE(message.find("knows no words"), std::string::npos) << c.what << ": " << message;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kestro

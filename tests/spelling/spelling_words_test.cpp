@@ -42,14 +42,18 @@ TEST(SpellingWordsTest, PicksTheWordsOfALine) {
       {"Кто-то пришёл из-за угла.", "Кто-то|пришёл|из-за|угла"},
       {"Я видел Машу и Петра.", "видел"},  // names inside a sentence; one-letter words
       {"Стой! Кто там? Никого... Тихо.", "Стой|Кто|там|Никого|Тихо"},
-      {"Он сказал: «Нет».", "Он|сказал"},  // «Нет» after a colon is inside the sentence
+      {"Он сказал: «Превет, друг».", "Он|сказал|Превет|друг"},  // direct speech opens one
+      {"Она ответила: — Харашо.", "Она|ответила|Харашо"},
+      {"Он сказал «Нет» Маше.", "Он|сказал"},      // a quote without a colon is a name's
       {"<i>Привет</i> {\\an8}мир", "Привет|мир"},  // tags and blocks are no words
       {"<font color=\"синий\">да</font>", "да"},
       {"пиши на ann@mail.ru или www.сайт.рф", "пиши|на|или"},
       {"5км, mp3, 2-й, слово_два", ""},
       {"Это ok, don't, но cпасибо.", "Это|L:ok|L:don't|но|M:cпасибо"},
-      {"А. С. Пушкин и т. е. всё", "Пушкин|всё"},  // after "С." a sentence may open
-      {"ЗАЧЕМ ТЫ ЭТО", "ЗАЧЕМ"},                   // capitals inside a sentence are taken for names
+      {"А. С. Пушкин и т. е. всё", "Пушкин|всё"},       // after "С." a sentence may open
+      {"ЗАЧЕМ ТЫ ЭТО ЗДЕЛАЛ?", "ЗАЧЕМ|ТЫ|ЭТО|ЗДЕЛАЛ"},  // a line in capitals has no names
+      {"<i>ВЫХОД НА КРЫШУ</i>", "ВЫХОД|НА|КРЫШУ"},
+      {"Это США или НАТО.", "Это|или"},  // capitals in a line of small letters are names
       {"вот д’Артаньян и don’t", "вот|д’Артаньян|L:don’t"},
   };
   for (const auto& c : cases)
@@ -67,10 +71,14 @@ TEST(SpellingWordsTest, CarriesTheSentenceAcrossLinesAndSubtitles) {
 }
 
 TEST(NearWordsTest, FindsKnownWordsOneSlipAway) {
-  const std::vector<std::string> known = {"привет", "Привет",  "ПРИВЕТ",  "хороший", "дом",
-                                          "дома",   "спасибо", "Спасибо", "house",   "dom",
-                                          "била",   "вила",    "жила",    "дела",    "happy",
-                                          "hazy",   "hay",     "ром",     "дым"};
+  const std::vector<std::string> known = {"привет",  "Привет",  "ПРИВЕТ",   "хороший",
+                                          "дом",     "дома",    "спасибо",  "Спасибо",
+                                          "house",   "dom",     "била",     "вила",
+                                          "жила",    "дела",    "happy",    "hazy",
+                                          "hay",     "ром",     "дым",      "здесь",
+                                          "смесь",   "свесь",   "сделать",  "заделать",
+                                          "вделать", "будущий", "бушующий", "world",
+                                          "weld",    "wild",    "wold",     std::string(30, 'a')};
   const KnownWord knows = [&known](std::string_view word) {
     return std::find(known.begin(), known.end(), Win1251TextToUtf8(word)) != known.end();
   };
@@ -96,6 +104,14 @@ TEST(NearWordsTest, FindsKnownWordsOneSlipAway) {
   EXPECT_EQ(near("дила"), "дела|била|вила");
   EXPECT_EQ(near("hapy"), "happy|hazy|hay");
   EXPECT_EQ(near("дом", 5), "дым|дома|ром");  // never the word itself
+  // A consonant for its pair sounds alike, even at the start; a vowel left out or put in
+  // comes before other consonants replaced.
+  EXPECT_EQ(near("сдесь"), "здесь|свесь|смесь");
+  EXPECT_EQ(near("зделать"), "сделать|заделать|вделать");
+  EXPECT_EQ(near("будующий"), "будущий|бушующий");
+  EXPECT_EQ(near("wrld"), "world|weld|wild");
+  EXPECT_EQ(near(std::string(29, 'a')), std::string(30, 'a'));
+  EXPECT_EQ(near(std::string(31, 'a')), "");  // too long to be one slip from a word
 }
 
 // A list in UTF-8 keeps its Russian words even beside one with letters Windows-1251 lacks; a
