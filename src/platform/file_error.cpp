@@ -1,5 +1,6 @@
 #include "platform/file_error.hpp"
 
+#include <cerrno>
 #include <cstring>
 
 namespace kestro {
@@ -18,6 +19,11 @@ FileError::FileError(std::string_view path, std::string_view systemText)
     : std::runtime_error(Describe(path, systemText)), path_(path), reason_(systemText) {}
 
 void ThrowFileError(std::string_view path, int errorNumber) {
+#ifdef _WIN32
+  // The errno of a sharing violation (platform/windows_text.cpp): a file another program
+  // holds open without sharing it.
+  if (errorNumber == EBUSY) throw FileError(path, kOpenElsewhereText);
+#endif
   throw FileError(path, std::strerror(errorNumber));
 }
 

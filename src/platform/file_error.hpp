@@ -9,6 +9,8 @@ namespace kestro {
 
 // The reason given for a path that names a folder, FIFO or device where a file is wanted.
 inline constexpr std::string_view kNotRegularFileText = "not a regular file";
+// The reason given on Windows for a file that another program holds open without sharing it.
+inline constexpr std::string_view kOpenElsewhereText = "is open in another program";
 
 class FileError : public std::runtime_error {
  public:
