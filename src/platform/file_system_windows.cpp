@@ -107,7 +107,7 @@ bool ReplaceFile(std::string_view from, std::string_view to) noexcept {
     // another program holds open is a sharing violation; either leaves both as they were.
     if (::MoveFileExW(source.c_str(), target.c_str(),
                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
-      SetErrnoFromLastError();
+      SetErrnoFromWindowsError(WhyNotReplaced(target, ::GetLastError()));
       return false;
     }
     return true;

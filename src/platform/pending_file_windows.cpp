@@ -110,8 +110,9 @@ void PendingFile::NameAs(const std::string& path, Naming naming, std::string_vie
   ::SetFileAttributesW(from.c_str(), FILE_ATTRIBUTE_NORMAL);
   DWORD flags = MOVEFILE_WRITE_THROUGH;
   if (naming == Naming::kReplace) flags |= MOVEFILE_REPLACE_EXISTING;
-  if (::MoveFileExW(from.c_str(), WideFromUtf8(path).c_str(), flags) == 0) {
-    const DWORD error = ::GetLastError();
+  const std::wstring to = WideFromUtf8(path);
+  if (::MoveFileExW(from.c_str(), to.c_str(), flags) == 0) {
+    const DWORD error = WhyNotReplaced(to, ::GetLastError());
     if ((error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) && naming == Naming::kNew) {
       CheckNameFree(path, Naming::kNew);  // throws with the real cause
     }

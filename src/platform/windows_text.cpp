@@ -78,6 +78,19 @@ void SetErrnoFromWindowsError(unsigned long code) noexcept {
   }
 }
 
+unsigned long WhyNotReplaced(const std::wstring& target, unsigned long error) {
+  if (error != ERROR_ACCESS_DENIED) return error;
+  // Opened to share everything, the file opens unless another program shares nothing.
+  const HANDLE file = ::CreateFileW(target.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(file);
+    return error;
+  }
+  return ::GetLastError() == ERROR_SHARING_VIOLATION ? ERROR_SHARING_VIOLATION : error;
+}
+
 void SetErrnoFromLastError() noexcept {
   SetErrnoFromWindowsError(::GetLastError());
 }

@@ -20,6 +20,11 @@ void SetErrnoFromWindowsError(unsigned long code) noexcept;
 // The same for GetLastError().
 void SetErrnoFromLastError() noexcept;
 
+// The cause of a failed replacement of `target` with Windows error `error`: replacing a file
+// that another program holds open fails as access denied, and this tells it apart from the
+// file's own protection (ERROR_SHARING_VIOLATION then).
+[[nodiscard]] unsigned long WhyNotReplaced(const std::wstring& target, unsigned long error);
+
 }  // namespace kestro
 
 #endif

@@ -76,7 +76,9 @@ TEST(LogListTest, WriteProtectedLogIsNotReplacedByName) {
       EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{"film.log"});
     }
   };
+#ifndef _WIN32  // the read-only attribute stops administrators too
   if (::geteuid() == 0) save(/*mayWrite=*/true);
+#endif
   AsUnprivilegedUser([&] { save(/*mayWrite=*/false); });
 }
 

@@ -40,7 +40,7 @@ TEST(MatchesMaskTest, WildcardsWithoutRegardToCase) {
 TEST(FileExistsTest, FilesButNotFolders) {
   TempFolder folder;
   WriteFile(folder / "a.txt", "x");
-  ::mkdir((folder / "sub.txt").c_str(), 0755);
+  MakeFolder(folder / "sub.txt");
   EXPECT_TRUE(FileExists(folder / "a.txt"));
   EXPECT_FALSE(FileExists(folder / "b.txt"));
   EXPECT_FALSE(FileExists(folder / "sub.txt"));
@@ -53,7 +53,7 @@ TEST(FileExistsTest, WildcardPathsAskTheFirstListedEntry) {
   WriteFile(folder / "b.out", "x");
   EXPECT_TRUE(FileExists(folder / "*.out"));
   EXPECT_TRUE(FileExists(folder / "*.OUT"));
-  ::mkdir((folder / "a.out").c_str(), 0755);  // listed before b.out
+  MakeFolder(folder / "a.out");  // listed before b.out
   EXPECT_FALSE(FileExists(folder / "*.out"));
   EXPECT_FALSE(FileExists(folder / "missing/*.out"));
 }

@@ -93,7 +93,7 @@ TEST_F(ShellCommandsTest, DirectoryRunsVisitEveryMatchingFile) {
   for (const char* name : {"a.txt", "B.TXT", "c d.txt", "\xE0.txt", "e.tx", "note"}) {
     WriteFile(folder / name, "x  y\r\n");
   }
-  ::mkdir((folder / "dir.txt").c_str(), 0755);
+  MakeFolder(folder / "dir.txt");
   state.fileField = folder / "whatever.txt";
   SwitchDirectoryMode(state, true);
   RunShellCommand(ShellCommand::kCorrection, state, host);
