@@ -28,8 +28,8 @@ std::size_t WholeCharacters(const std::string& bytes) {
 
 ConsoleStreamBuffer::ConsoleStreamBuffer(void* handle) : handle_(handle) {
   DWORD mode = 0;
-  console_ = handle != nullptr && handle != INVALID_HANDLE_VALUE &&
-             ::GetConsoleMode(handle, &mode) != 0;
+  console_ =
+      handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) != 0;
 }
 
 ConsoleStreamBuffer::~ConsoleStreamBuffer() {

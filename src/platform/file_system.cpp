@@ -44,6 +44,13 @@ std::string FolderOf(std::string_view path) {
   return std::string(path.substr(0, cut));
 }
 
+bool IsAbsolutePath(std::string_view path) {
+#ifdef _WIN32
+  if (path.size() >= 2 && path[1] == ':') return true;
+#endif
+  return !path.empty() && path.front() == kPathSeparator;
+}
+
 bool HasWildcards(std::string_view path) {
   return path.find_first_of("*?") != std::string_view::npos;
 }

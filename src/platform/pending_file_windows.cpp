@@ -50,9 +50,9 @@ PendingFile::PendingFile(const std::string& folder, std::string_view label)
   for (int attempt = 0; attempt < 100 && handle_ == nullptr; ++attempt) {
     passingName_ = PassingName(folder_);
     // Hidden, and shared with no writer: nothing else takes it up before it is named.
-    const HANDLE file = ::CreateFileW(WideFromUtf8(passingName_).c_str(),
-                                      GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                      CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    const HANDLE file =
+        ::CreateFileW(WideFromUtf8(passingName_).c_str(), GENERIC_READ | GENERIC_WRITE,
+                      FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       handle_ = file;
     } else if (::GetLastError() != ERROR_FILE_EXISTS) {
@@ -129,8 +129,7 @@ void PendingFile::CopyTo(const std::string& path, Naming naming) {
   std::vector<char> chunk(std::size_t{1} << 20);
   for (;;) {
     DWORD count = 0;
-    if (::ReadFile(handle_, chunk.data(), static_cast<DWORD>(chunk.size()), &count, nullptr) ==
-        0) {
+    if (::ReadFile(handle_, chunk.data(), static_cast<DWORD>(chunk.size()), &count, nullptr) == 0) {
       ThrowLastError(label_);
     }
     if (count == 0) break;

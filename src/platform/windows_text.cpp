@@ -82,8 +82,8 @@ unsigned long WhyNotReplaced(const std::wstring& target, unsigned long error) {
   if (error != ERROR_ACCESS_DENIED) return error;
   // Opened to share everything, the file opens unless another program shares nothing.
   const HANDLE file = ::CreateFileW(target.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file != INVALID_HANDLE_VALUE) {
     ::CloseHandle(file);
     return error;

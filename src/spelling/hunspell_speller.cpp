@@ -82,7 +82,8 @@ HunspellSpeller::HunspellSpeller(const DictionaryFiles& files)
 #else
     : hunspell_(std::make_unique<Hunspell>(files.aff.c_str(), files.dic.c_str())),
 #endif
-      utf8_(hunspell_->get_dict_encoding() == "UTF-8") {}
+      utf8_(hunspell_->get_dict_encoding() == "UTF-8") {
+}
 
 HunspellSpeller::~HunspellSpeller() = default;
 

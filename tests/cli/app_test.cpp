@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.hpp"
+
 namespace kestro::cli {
 namespace {
 
@@ -75,7 +77,7 @@ TEST(CliAppTest, FormFaultsAreToldInTheCommandsOrder) {
       {{"rename-out", "--from", "x", "--dir", "--out", "x", "/a/*.txt"},
        "--from and --to belong to convert"},
       {{"rename-out", "--dir", "--out", "x", "/a/*.sub"}, "--out does not go with --dir"},
-      {{"delete", "--mask", "*.zz", "--dir", "/a/*.sub"},
+      {{"delete", "--mask", "*.zz", "--dir", test_support::NativePath("/a/*.sub")},
        "with --dir, PATH ends in the mask *.txt, *.tx, *.srt, *.vtt or *.ass, not '*.sub'"},
       {{"delete", "--mask", "*.zz", "/a/film.txt"}, "unknown mask '*.zz' (such as *.len)"},
       {{"to-one-line", "/a/film.txt", "--out", "/a/film.full"},

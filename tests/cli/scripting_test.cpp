@@ -19,6 +19,7 @@
 #include "support/cp1251.hpp"
 #include "support/run_cli.hpp"
 #include "support/temp_folder.hpp"
+#include "text/strings.hpp"
 
 namespace kestro::cli {
 namespace {
@@ -108,7 +109,7 @@ TEST(SeveralPathsTest, EachRunsAsAloneAndTheStatusIsTheWorst) {
     EXPECT_EQ(result.status, c.status) << c.name;
     std::string told = result.err;
     for (std::string line : c.told) {
-      line.replace(line.find(": ") + 2, 0, folder.path() + "/");
+      line.replace(line.find(": ") + 2, 0, folder.path() + kPathSeparator);
       const std::size_t at = told.find(line);
       EXPECT_NE(at, std::string::npos) << c.name << ": " << line << " in " << result.err;
       if (at != std::string::npos) told.erase(at, told.find('\n', at) + 1 - at);

@@ -31,8 +31,8 @@ struct ProgramRun {
 #ifdef _WIN32
 ProgramRun RunProgram(const TempFolder& folder, const std::vector<std::string>& arguments) {
   // cmd.exe takes off the outer quotes of the whole line; each argument keeps its own.
-  std::string command = std::string("\"\"") + KESTRO_CLI_PROGRAM + "\" --settings \"" +
-                        folder / "empty.ini" + "\"";
+  std::string command =
+      std::string("\"\"") + KESTRO_CLI_PROGRAM + "\" --settings \"" + folder / "empty.ini" + "\"";
   for (const std::string& argument : arguments)
     command += " \"" + argument + "\"";
   command += " 2>&1\"";

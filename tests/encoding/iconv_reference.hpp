@@ -76,7 +76,8 @@ inline bool ToWide(std::string_view from, std::string_view bytes, std::wstring& 
   }
   if (bytes.empty()) return true;
   const int size = static_cast<int>(bytes.size());
-  const int length = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+  const int length =
+      MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
   if (length == 0) return false;
   wide.resize(static_cast<std::size_t>(length));
   MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), length);

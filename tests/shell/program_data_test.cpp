@@ -18,11 +18,11 @@ using namespace test_support;
 // A program folder laid out as an install lays it out: bin/ and share/kestro/ beside it.
 TEST(ProgramDataTest, FindsTheFileBesideTheProgramThenInTheInstalledData) {
   TempFolder root;
-  MakeFolders(root / "usr/bin");
-  MakeFolders(root / "usr/share/kestro");
-  const std::string bin = root / "usr/bin/";
+  MakeFolders(root / NativePath("usr/bin"));
+  MakeFolders(root / NativePath("usr/share/kestro"));
+  const std::string bin = root / NativePath("usr/bin/");
   EXPECT_EQ(ProgramDataPath(bin, kYoTableName), bin + "kestro-yo.txt");  // none: beside
-  WriteFile(root / "usr/share/kestro/kestro-yo.txt", "ёж\t++\n");
+  WriteFile(root / NativePath("usr/share/kestro/kestro-yo.txt"), "ёж\t++\n");
   const std::string installed = ProgramDataPath(bin, kYoTableName);
   EXPECT_EQ(ReadWholeFile(installed), "ёж\t++\n");
   WriteFile(bin + "kestro-yo.txt", "ёлка\t++\n");

@@ -9,6 +9,17 @@
 
 namespace kestro::test_support {
 
+// A path the test writes with "/" in the platform's form: with "\\" on Windows.
+[[nodiscard]] inline std::string NativePath(std::string_view path) {
+  std::string native(path);
+#ifdef _WIN32
+  for (char& c : native) {
+    if (c == '/') c = '\\';
+  }
+#endif
+  return native;
+}
+
 // A UTF-8 path as std::filesystem and the file streams take it (on Windows they would read
 // a narrow string in the ANSI code page).
 [[nodiscard]] inline std::filesystem::path FileSystemPath(const std::string& path) {
