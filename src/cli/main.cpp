@@ -36,6 +36,12 @@ int wmain(int argc, wchar_t** argv) {
   ::_setmode(::_fileno(stdout), _O_BINARY);
   kestro::cli::ConsoleStreamBuffer outBuffer(::GetStdHandle(STD_OUTPUT_HANDLE));
   kestro::cli::ConsoleStreamBuffer errBuffer(::GetStdHandle(STD_ERROR_HANDLE));
+  // The progress line wipes itself with "\x1b[K", which a console takes only when asked to.
+  DWORD errMode = 0;
+  if (::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &errMode) != 0) {
+    ::SetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE),
+                     errMode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  }
   std::ostream out(&outBuffer);
   std::ostream err(&errBuffer);
   err << std::unitbuf;  // messages appear as they are told, as std::cerr's do
