@@ -10,7 +10,7 @@ namespace kestro {
 namespace {
 
 constexpr std::wstring_view kFontFamily = L"MS Sans Serif";  // kMeasureFontFamily, wide
-constexpr int kFontPixelSize = 11;                            // kMeasureFontPixelSize
+constexpr int kFontPixelSize = 11;                           // kMeasureFontPixelSize
 
 // A screen-compatible memory device context with the measure font chosen into it, kept for
 // the life of the program. GDI objects belong to no thread, but a context serves one caller
@@ -19,10 +19,9 @@ class MeasureContext {
  public:
   MeasureContext() : dc_(::CreateCompatibleDC(nullptr)) {
     // A negative height asks for the character height, not the cell height.
-    font_ = ::CreateFontW(-kFontPixelSize, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                          RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                          DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                          std::wstring(kFontFamily).c_str());
+    font_ = ::CreateFontW(-kFontPixelSize, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET,
+                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                          DEFAULT_PITCH | FF_DONTCARE, std::wstring(kFontFamily).c_str());
     if (dc_ != nullptr && font_ != nullptr) ::SelectObject(dc_, font_);
   }
   ~MeasureContext() {

@@ -83,6 +83,30 @@ TEST(ListMatchingEntriesTest, SortedByteOrderWithoutDotEntries) {
   EXPECT_TRUE(ListMatchingEntries(folder / "*.srt").empty());
 }
 
+#ifdef _WIN32
+// Drive letters and UNC shares are roots; a file's folder at a drive's root keeps its "\\",
+// since "C:" alone is that drive's current folder.
+TEST(WindowsPathsTest, DrivesAndSharesAreRoots) {
+  const struct {
+    std::string path;
+    bool absolute;
+    std::string folder;
+  } cases[] = {
+      {"C:\\film.txt", true, "C:\\"},
+      {"C:\\subs\\film.txt", true, "C:\\subs"},
+      {"\\\\server\\share\\film.txt", true, "\\\\server\\share"},
+      {"\\film.txt", true, "\\"},
+      {"D:film.txt", true, "."},
+      {"subs\\film.txt", false, "subs"},
+      {"film.txt", false, "."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsAbsolutePath(c.path), c.absolute) << c.path;
+    EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
+  }
+}
+#endif
+
 TEST(RemoveFileTest, DeletesOneFileAndNeverExpandsWildcards) {
   TempFolder folder;
   WriteFile(folder / "a.len", "x");

@@ -1,5 +1,7 @@
 #include "shell/shell_commands.hpp"
 
+#include "shell/directory_run.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -120,6 +122,14 @@ TEST_F(ShellCommandsTest, DirectoryRunsVisitEveryMatchingFile) {
   EXPECT_FALSE(Exists(folder / "a.corr"));
   EXPECT_FALSE(state.outFileIndicator);
 }
+
+#ifdef _WIN32
+// A folder run over a UNC share keeps the two separators the share's name starts with.
+TEST(DirectoryPatternTest, AShareKeepsItsLeadingSeparators) {
+  EXPECT_EQ(DirectoryPattern("\\\\server\\share\\", "*.txt"), "\\\\server\\share\\*.txt");
+  EXPECT_EQ(DirectoryPattern("C:\\subs\\\\", "*.txt"), "C:\\subs\\*.txt");
+}
+#endif
 
 TEST_F(ShellCommandsTest, AShortNameEndsTheRunWithAFileError) {
   WriteFile(folder / "a.tx", "x\r\n");

@@ -1,0 +1,130 @@
+// The built kestro-cli.exe as Windows starts it: its arguments come wide (a Russian file
+// name, a UTF-8 --set value), its standard streams carry bytes as they are (no CR added to
+// a LF), and what it tells names Russian paths in UTF-8 when its stderr is no console.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/exit_status.hpp"
+#include "platform/win32.hpp"
+#include "platform/windows_text.hpp"
+#include "support/cp1251.hpp"
+#include "support/temp_folder.hpp"
+
+namespace kestro::cli {
+namespace {
+
+using namespace test_support;  // the test support
+
+struct ProgramRun {
+  DWORD status = 0;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadAll(HANDLE pipe) {
+  std::string bytes;
+  char buffer[4096];
+  DWORD got = 0;
+  while (::ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) != 0 && got > 0)
+    bytes.append(buffer, got);
+  return bytes;
+}
+
+// A command-line argument quoted as the C runtime's parser reads it back.
+std::wstring Quoted(const std::wstring& argument) {
+  std::wstring quoted = L"\"";
+  int backslashes = 0;
+  for (const wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(static_cast<std::size_t>(backslashes) * (c == L'"' ? 2 : 1), L'\\');
+    backslashes = 0;
+    if (c == L'"') quoted.push_back(L'\\');
+    quoted.push_back(c);
+  }
+  quoted.append(static_cast<std::size_t>(backslashes) * 2, L'\\');
+  return quoted + L"\"";
+}
+
+// Starts kestro-cli.exe with `arguments` (UTF-8), `input` on its standard input.
+ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& input = "") {
+  SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE inRead = nullptr, inWrite = nullptr, outRead = nullptr, outWrite = nullptr,
+         errRead = nullptr, errWrite = nullptr;
+  ::CreatePipe(&inRead, &inWrite, &inherited, 0);
+  ::CreatePipe(&outRead, &outWrite, &inherited, 0);
+  ::CreatePipe(&errRead, &errWrite, &inherited, 0);
+  for (const HANDLE own : {inWrite, outRead, errRead})
+    ::SetHandleInformation(own, HANDLE_FLAG_INHERIT, 0);
+  std::wstring commandLine = Quoted(WideFromUtf8(KESTRO_CLI_PROGRAM));
+  for (const std::string& argument : arguments)
+    commandLine += L" " + Quoted(WideFromUtf8(argument));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = inRead;
+  startup.hStdOutput = outWrite;
+  startup.hStdError = errWrite;
+  PROCESS_INFORMATION process{};
+  ProgramRun run;
+  const bool started = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                        nullptr, nullptr, &startup, &process) != 0;
+  for (const HANDLE childs : {inRead, outWrite, errWrite})
+    ::CloseHandle(childs);
+  if (started) {
+    std::thread errReader([&] { run.err = ReadAll(errRead); });
+    DWORD written = 0;
+    ::WriteFile(inWrite, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
+    ::CloseHandle(inWrite);
+    run.out = ReadAll(outRead);
+    errReader.join();
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    ::GetExitCodeProcess(process.hProcess, &run.status);
+    ::CloseHandle(process.hProcess);
+    ::CloseHandle(process.hThread);
+  } else {
+    ::CloseHandle(inWrite);
+    ADD_FAILURE() << "cannot start " << KESTRO_CLI_PROGRAM;
+  }
+  ::CloseHandle(outRead);
+  ::CloseHandle(errRead);
+  return run;
+}
+
+TEST(WindowsProgramTest, RussianNamesAndUtf8SettingsArriveWhole) {
+  TempFolder folder;
+  const std::string input = folder / "Фильм «Осень».txt";
+  WriteFile(input, Cp1251("Мы приехали в город рано утром и сразу пошли гулять.\r\n"));
+  const ProgramRun run = RunProgram({"--verbose", "--set", "SubLineLength=30", "--set",
+                                     "WideLetters=жЩ", "set-length", input});
+  EXPECT_EQ(run.status, static_cast<DWORD>(kExitCompleted)) << run.err;
+  EXPECT_NE(run.err.find("WideLetters=жЩ"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(input), std::string::npos) << run.err;
+  EXPECT_EQ(ReadOrNone(folder / "Фильм «Осень».out"),
+            Cp1251("Мы приехали в город рано утром\r\nи сразу пошли гулять.\r\n"));
+}
+
+TEST(WindowsProgramTest, AMissingRussianFileIsToldInOneUtf8Line) {
+  TempFolder folder;
+  const std::string missing = folder / "нет такого.txt";
+  const ProgramRun run = RunProgram({"correct", missing});
+  EXPECT_EQ(run.status, static_cast<DWORD>(kExitStoppedEarly));
+  EXPECT_EQ(run.err, "kestro-cli: " + missing + ": no such file\n");
+  EXPECT_EQ(run.out, "");
+}
+
+TEST(WindowsProgramTest, StandardStreamsCarryTheBytesAsTheyAre) {
+  const std::string text = Cp1251("Привет ,мир\r\nКак дела ?\nконец");
+  const ProgramRun run = RunProgram({"fix-delimiters", "-"}, text);
+  EXPECT_EQ(run.status, static_cast<DWORD>(kExitCompleted)) << run.err;
+  // The lone LF stays as it is; the last line gets its CR LF as on every system.
+  EXPECT_EQ(run.out, Cp1251("Привет, мир\r\nКак дела?\nконец\r\n")) << run.err;
+}
+
+}  // namespace
+}  // namespace kestro::cli
