@@ -23,7 +23,7 @@ std::string WhyNoFile(const std::string& path) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return "no such file";
     SetErrnoFromWindowsError(error);
-    return std::strerror(errno);
+    return SystemErrorText(errno);
   }
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return "is a folder, not a file";
   return "cannot be found";

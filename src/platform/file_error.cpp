@@ -18,13 +18,17 @@ std::string Describe(std::string_view path, std::string_view systemText) {
 FileError::FileError(std::string_view path, std::string_view systemText)
     : std::runtime_error(Describe(path, systemText)), path_(path), reason_(systemText) {}
 
-void ThrowFileError(std::string_view path, int errorNumber) {
+std::string SystemErrorText(int errorNumber) {
 #ifdef _WIN32
   // The errno of a sharing violation (platform/windows_text.cpp): a file another program
   // holds open without sharing it.
-  if (errorNumber == EBUSY) throw FileError(path, kOpenElsewhereText);
+  if (errorNumber == EBUSY) return std::string(kOpenElsewhereText);
 #endif
-  throw FileError(path, std::strerror(errorNumber));
+  return std::strerror(errorNumber);
+}
+
+void ThrowFileError(std::string_view path, int errorNumber) {
+  throw FileError(path, SystemErrorText(errorNumber));
 }
 
 }  // namespace kestro

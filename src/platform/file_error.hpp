@@ -26,6 +26,10 @@ class FileError : public std::runtime_error {
   std::string reason_;
 };
 
+// The system's text for `errorNumber` (an errno value), as strerror gives it; on Windows a
+// sharing violation (EBUSY there) reads kOpenElsewhereText.
+[[nodiscard]] std::string SystemErrorText(int errorNumber);
+
 // Throws a FileError for `path` with the system's text for `errorNumber` (an errno value).
 [[noreturn]] void ThrowFileError(std::string_view path, int errorNumber);
 

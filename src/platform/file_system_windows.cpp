@@ -69,7 +69,9 @@ bool FileExists(std::string_view path) {
 bool RemoveFile(std::string_view path) noexcept {
   if (path.empty()) return false;
   try {
-    return ::DeleteFileW(WideFromUtf8(path).c_str()) != 0;
+    if (::DeleteFileW(WideFromUtf8(path).c_str()) != 0) return true;
+    SetErrnoFromLastError();
+    return false;
   } catch (...) {  // an allocation failure while converting the path
     return false;
   }

@@ -11,6 +11,7 @@
 #include "platform/win32.hpp"
 #include "platform/windows_text.hpp"
 #include "support/cp1251.hpp"
+#include "support/run_cli.hpp"
 #include "support/temp_folder.hpp"
 
 namespace kestro::cli {
@@ -100,8 +101,8 @@ TEST(WindowsProgramTest, RussianNamesAndUtf8SettingsArriveWhole) {
   TempFolder folder;
   const std::string input = folder / "Фильм «Осень».txt";
   WriteFile(input, Cp1251("Мы приехали в город рано утром и сразу пошли гулять.\r\n"));
-  const ProgramRun run = RunProgram({"--verbose", "--set", "SubLineLength=30", "--set",
-                                     "WideLetters=жЩ", "set-length", input});
+  const ProgramRun run = RunProgram(
+      {"--verbose", "--set", "SubLineLength=30", "--set", "WideLetters=жЩ", "set-length", input});
   EXPECT_EQ(run.status, static_cast<DWORD>(kExitCompleted)) << run.err;
   EXPECT_NE(run.err.find("WideLetters=жЩ"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find(input), std::string::npos) << run.err;
@@ -124,6 +125,31 @@ TEST(WindowsProgramTest, StandardStreamsCarryTheBytesAsTheyAre) {
   EXPECT_EQ(run.status, static_cast<DWORD>(kExitCompleted)) << run.err;
   // The lone LF stays as it is; the last line gets its CR LF as on every system.
   EXPECT_EQ(run.out, Cp1251("Привет, мир\r\nКак дела?\nконец\r\n")) << run.err;
+}
+
+// Rename out-File over an input that another program holds open without sharing it: one
+// line (in a folder run, with the cause), both files as they were, exit 3 as for any
+// refused replacement.
+TEST(WindowsFilesTest, AnInputOpenInAnotherProgramIsNotReplaced) {
+  TempFolder folder;
+  const std::string input = folder / "фильм.txt";
+  WriteFile(input, "old");
+  WriteFile(folder / "фильм.out", "new");
+  const HANDLE held = ::CreateFileW(WideFromUtf8(input).c_str(), GENERIC_READ, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const CliResult single = RunCli({"rename-out", input});
+  const CliResult run = RunCli({"--dir", "rename-out", folder / "*.txt"});
+  ::CloseHandle(held);
+  EXPECT_EQ(single.status, kExitStoppedEarly);
+  EXPECT_EQ(single.err, "File Not Renamed!!!\n");
+  EXPECT_EQ(run.status, kExitStoppedEarly);
+  EXPECT_NE(run.err.find("kestro-cli: " + input + ": not replaced by " + folder / "фильм.out" +
+                         ": is open in another program\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(ReadFile(input), "old");
+  EXPECT_EQ(ReadFile(folder / "фильм.out"), "new");
 }
 
 }  // namespace
