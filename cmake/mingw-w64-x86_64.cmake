@@ -24,8 +24,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # without the MinGW runtime's DLLs beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# The test programs run under Wine on this machine (ctest, gtest discovery).
+# The build's own tools (the ё table) and the tests run under Wine on this machine, in a
+# Wine prefix of the build folder's own (as scripts/run-windows-tests uses), quietly.
 find_program(KESTRO_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(KESTRO_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${KESTRO_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEARCH=win64
+      WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= ${KESTRO_WINE})
 endif()
