@@ -18,22 +18,20 @@ namespace kestro {
 #ifdef _WIN32
 namespace {
 
-// Hunspell opens its files by narrow names in the ANSI code page: a name it could not spell
-// so (a Russian folder on a Western system) is given in its short 8.3 form.
+// Hunspell opens its files by narrow names; one in the long form \\?\C:\... it takes as
+// UTF-8 and opens by its wide-character form (scripts/build-windows-deps builds it so), so a
+// dictionary in a Russian folder opens whatever the ANSI code page.
 std::string HunspellPath(const std::string& utf8) {
   const std::wstring wide = WideFromUtf8(utf8);
-  std::wstring shortName(wide.size() + MAX_PATH, L'\0');
+  std::wstring full(wide.size() + MAX_PATH, L'\0');
   const DWORD length =
-      ::GetShortPathNameW(wide.c_str(), shortName.data(), static_cast<DWORD>(shortName.size()));
-  if (length > 0 && length < shortName.size()) shortName.resize(length);
-  const std::wstring& name = length > 0 && length < shortName.size() ? shortName : wide;
-  const int size = static_cast<int>(name.size());
-  const int narrowLength =
-      ::WideCharToMultiByte(CP_ACP, 0, name.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(narrowLength), '\0');
-  ::WideCharToMultiByte(CP_ACP, 0, name.data(), size, narrow.data(), narrowLength, nullptr,
-                        nullptr);
-  return narrow;
+      ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (length == 0 || length >= full.size()) return utf8;
+  full.resize(length);
+  const std::string absolute = Utf8FromWide(full);
+  if (absolute.starts_with("\\\\?\\")) return absolute;
+  if (absolute.starts_with("\\\\")) return "\\\\?\\UNC\\" + absolute.substr(2);  // a share
+  return "\\\\?\\" + absolute;
 }
 
 }  // namespace

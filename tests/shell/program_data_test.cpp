@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
+#include "platform/file_system.hpp"
 #include "shell/settings_location.hpp"
 #include "spelling/hunspell_speller.hpp"
 #include "support/cp1251.hpp"
@@ -66,6 +68,32 @@ TEST(ProgramDataTest, SpellingNeedsTheRussianDictionaryAndReadsTheUsersWords) {
   EXPECT_TRUE(loaded.russian->Knows(Cp1251("кто-то")));
   EXPECT_FALSE(loaded.russian->Knows(Cp1251("превет")));
 }
+
+#ifdef _WIN32
+// On Windows the dictionaries lie beside the program or in the folders of DICPATH (split at
+// ";"), and Hunspell, which opens files by ANSI names, finds them in a Russian folder too.
+TEST(ProgramDataTest, WindowsFindsDictionariesBesideTheProgramAndInRussianFolders) {
+  TempFolder folder;
+  ::_putenv_s("DICPATH", (folder / "a;" + folder / "b").c_str());
+  const std::vector<std::string> folders = HunspellFolders();
+  EXPECT_EQ(folders, (std::vector<std::string>{folder / "a", folder / "b",
+                                               ProgramFolder() + "dictionaries"}));
+  ::_putenv_s("DICPATH", "Z:\\usr\\share\\hunspell");
+  const std::optional<DictionaryFiles> debian = FindHunspellDictionary("ru_RU", HunspellFolders());
+  if (!debian) GTEST_SKIP() << "hunspell-ru is not installed";
+  const std::string russian = folder / "Словари";
+  std::filesystem::create_directory(FileSystemPath(russian));
+  for (const char* name : {"ru_RU.aff", "ru_RU.dic"}) {
+    std::filesystem::copy_file(FileSystemPath(JoinPath(FolderOf(debian->aff), name)),
+                               FileSystemPath(JoinPath(russian, name)));
+  }
+  const std::optional<DictionaryFiles> copied = FindHunspellDictionary("ru_RU", {russian});
+  ASSERT_TRUE(copied);
+  HunspellSpeller speller(*copied);
+  EXPECT_TRUE(speller.Knows(Cp1251("ещё")));
+  EXPECT_FALSE(speller.Knows(Cp1251("превет")));
+}
+#endif
 
 }  // namespace
 }  // namespace kestro
