@@ -3,6 +3,7 @@
 // a LF), and what it tells names Russian paths in UTF-8 when its stderr is no console.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "support/cp1251.hpp"
 #include "support/run_cli.hpp"
 #include "support/temp_folder.hpp"
+#include "text/strings.hpp"
 
 namespace kestro::cli {
 namespace {
@@ -52,8 +54,9 @@ std::wstring Quoted(const std::wstring& argument) {
   return quoted + L"\"";
 }
 
-// Starts kestro-cli.exe with `arguments` (UTF-8), `input` on its standard input.
-ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& input = "") {
+// Starts `program` (UTF-8) with `arguments` (UTF-8), `input` on its standard input.
+ProgramRun RunProgramAt(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::string& input = "") {
   SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE inRead = nullptr, inWrite = nullptr, outRead = nullptr, outWrite = nullptr,
          errRead = nullptr, errWrite = nullptr;
@@ -62,7 +65,7 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::stri
   ::CreatePipe(&errRead, &errWrite, &inherited, 0);
   for (const HANDLE own : {inWrite, outRead, errRead})
     ::SetHandleInformation(own, HANDLE_FLAG_INHERIT, 0);
-  std::wstring commandLine = Quoted(WideFromUtf8(KESTRO_CLI_PROGRAM));
+  std::wstring commandLine = Quoted(WideFromUtf8(program));
   for (const std::string& argument : arguments)
     commandLine += L" " + Quoted(WideFromUtf8(argument));
   STARTUPINFOW startup{};
@@ -90,11 +93,15 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::stri
     ::CloseHandle(process.hThread);
   } else {
     ::CloseHandle(inWrite);
-    ADD_FAILURE() << "cannot start " << KESTRO_CLI_PROGRAM;
+    ADD_FAILURE() << "cannot start " << program;
   }
   ::CloseHandle(outRead);
   ::CloseHandle(errRead);
   return run;
+}
+
+ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& input = "") {
+  return RunProgramAt(KESTRO_CLI_PROGRAM, arguments, input);
 }
 
 TEST(WindowsProgramTest, RussianNamesAndUtf8SettingsArriveWhole) {
@@ -107,6 +114,22 @@ TEST(WindowsProgramTest, RussianNamesAndUtf8SettingsArriveWhole) {
   EXPECT_NE(run.err.find("WideLetters=жЩ"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find(input), std::string::npos) << run.err;
   EXPECT_EQ(ReadOrNone(folder / "Фильм «Осень».out"),
+            Cp1251("Мы приехали в город рано утром\r\nи сразу пошли гулять.\r\n"));
+}
+
+// A portable copy in a Russian folder reads the KestroSet.ini beside it.
+TEST(WindowsProgramTest, TheSettingsFileLiesBesideTheProgram) {
+  TempFolder folder;
+  const std::string programFolder = folder / "Программы";
+  std::filesystem::create_directory(FileSystemPath(programFolder));
+  const std::string program = JoinPath(programFolder, "kestro-cli.exe");
+  std::filesystem::copy_file(KESTRO_CLI_PROGRAM, FileSystemPath(program));
+  WriteFile(JoinPath(programFolder, "KestroSet.ini"), "[Settings]\r\nSubLineLength=30\r\n");
+  const std::string input = folder / "film.txt";
+  WriteFile(input, Cp1251("Мы приехали в город рано утром и сразу пошли гулять.\r\n"));
+  const ProgramRun run = RunProgramAt(program, {"set-length", input});
+  EXPECT_EQ(run.status, static_cast<DWORD>(kExitCompleted)) << run.err;
+  EXPECT_EQ(ReadOrNone(folder / "film.out"),
             Cp1251("Мы приехали в город рано утром\r\nи сразу пошли гулять.\r\n"));
 }
 
