@@ -9,9 +9,9 @@ namespace {
 
 constexpr std::size_t kFlushAt = std::size_t{1} << 16;
 
-// The length of `bytes` without a UTF-8 sequence cut short at its end, which waits for the
-// rest of its character.
-std::size_t WholeCharacters(const std::string& bytes) {
+}  // namespace
+
+std::size_t WholeCharactersLength(std::string_view bytes) {
   std::size_t end = bytes.size();
   for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
     const auto c = static_cast<unsigned char>(bytes[bytes.size() - back]);
@@ -24,8 +24,6 @@ std::size_t WholeCharacters(const std::string& bytes) {
   return end;
 }
 
-}  // namespace
-
 ConsoleStreamBuffer::ConsoleStreamBuffer(void* handle) : handle_(handle) {
   DWORD mode = 0;
   console_ =
@@ -33,7 +31,7 @@ ConsoleStreamBuffer::ConsoleStreamBuffer(void* handle) : handle_(handle) {
 }
 
 ConsoleStreamBuffer::~ConsoleStreamBuffer() {
-  WriteOut();
+  WriteOut(/*last=*/true);
 }
 
 ConsoleStreamBuffer::int_type ConsoleStreamBuffer::overflow(int_type c) {
@@ -53,11 +51,11 @@ int ConsoleStreamBuffer::sync() {
   return WriteOut() ? 0 : -1;
 }
 
-bool ConsoleStreamBuffer::WriteOut() {
+bool ConsoleStreamBuffer::WriteOut(bool last) {
   if (pending_.empty()) return true;
   if (handle_ == nullptr || handle_ == INVALID_HANDLE_VALUE) return false;
   if (console_) {
-    const std::size_t whole = WholeCharacters(pending_);
+    const std::size_t whole = last ? pending_.size() : WholeCharactersLength(pending_);
     const std::wstring wide = WideFromUtf8(std::string_view(pending_).substr(0, whole));
     std::size_t done = 0;
     while (done < wide.size()) {

@@ -7,8 +7,13 @@
 
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 namespace kestro::cli {
+
+// The length of the longest start of `bytes` that ends between characters: a UTF-8 sequence
+// cut short at the end waits for the rest of its character before it goes to the console.
+[[nodiscard]] std::size_t WholeCharactersLength(std::string_view bytes);
 
 class ConsoleStreamBuffer : public std::streambuf {
  public:
@@ -27,7 +32,8 @@ class ConsoleStreamBuffer : public std::streambuf {
   int sync() override;
 
  private:
-  bool WriteOut();
+  // Writes what is pending; before the `last` write, a character cut short waits.
+  bool WriteOut(bool last = false);
 
   void* handle_;
   bool console_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/exit_status.hpp"
+#include "cli/windows_console.hpp"
 #include "platform/win32.hpp"
 #include "platform/windows_text.hpp"
 #include "support/cp1251.hpp"
@@ -148,6 +149,19 @@ TEST(WindowsProgramTest, StandardStreamsCarryTheBytesAsTheyAre) {
   EXPECT_EQ(run.status, static_cast<DWORD>(kExitCompleted)) << run.err;
   // The lone LF stays as it is; the last line gets its CR LF as on every system.
   EXPECT_EQ(run.out, Cp1251("Привет, мир\r\nКак дела?\nконец\r\n")) << run.err;
+}
+
+// What goes to a console is converted character by character: a write that ends inside a
+// character keeps its start until the rest comes.
+TEST(WindowsConsoleTest, ACharacterCutShortWaitsForItsRest) {
+  const std::string text = "Ёж, 5 € и 𝄞";  // two, three and four bytes a character
+  std::size_t boundary = 0;
+  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+    if (cut == text.size() || (static_cast<unsigned char>(text[cut]) & 0xC0) != 0x80) {
+      boundary = cut;
+    }
+    EXPECT_EQ(WholeCharactersLength(std::string_view(text).substr(0, cut)), boundary) << cut;
+  }
 }
 
 // Rename out-File over an input that another program holds open without sharing it: one
