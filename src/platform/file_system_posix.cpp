@@ -1,3 +1,4 @@
+// The file-system services on Linux and other POSIX systems.
 #include "platform/file_system.hpp"
 
 #include <dirent.h>

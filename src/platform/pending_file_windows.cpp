@@ -103,7 +103,8 @@ void PendingFile::NameAs(const std::string& path, Naming naming, std::string_vie
     return;
   }
   CheckNameFree(path, naming);
-  // The passing file is closed before it moves; it keeps its hidden mark off once named.
+  // The file is closed before it moves, and loses the hidden attribute only its passing name
+  // needed.
   ::CloseHandle(handle_);
   handle_ = nullptr;
   const std::wstring from = WideFromUtf8(passingName_);
