@@ -35,6 +35,12 @@ bool MatchesFoldedMask(std::string_view name, std::string_view mask) {
 
 std::string FolderOf(std::string_view path) {
   const std::size_t cut = path.rfind(kPathSeparator);
+#ifdef _WIN32
+  // "D:film.txt" lies in drive D:'s current folder, which "D:" names.
+  if (cut == std::string_view::npos && path.size() >= 2 && path[1] == ':') {
+    return std::string(path.substr(0, 2));
+  }
+#endif
   if (cut == std::string_view::npos) return ".";
   if (cut == 0) return std::string(1, kPathSeparator);
 #ifdef _WIN32

@@ -96,7 +96,7 @@ TEST(WindowsPathsTest, DrivesAndSharesAreRoots) {
       {"C:\\subs\\film.txt", true, "C:\\subs"},
       {"\\\\server\\share\\film.txt", true, "\\\\server\\share"},
       {"\\film.txt", true, "\\"},
-      {"D:film.txt", true, "."},
+      {"D:film.txt", true, "D:"},
       {"subs\\film.txt", false, "subs"},
       {"film.txt", false, "."},
   };
