@@ -7,7 +7,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 # Extra CMake settings for both builds, such as CMAKE_FLAGS=-DKESTRO_WERROR=ON (CI's).
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test install package test-sanitize bench fuzz format check-format clean
+.PHONY: all deps build run test install package test-sanitize windows test-windows bench fuzz format check-format clean
 
 all: build
 
@@ -43,6 +43,21 @@ test-sanitize: deps
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
+# kestro-cli.exe, the core libraries and their tests for Windows, cross-built with MinGW-w64
+# and statically linked (no Qt: the window is not built); make test-windows runs the tests
+# under Wine, headless, with a Wine prefix of their own in $(WINDOWS_DIR)/wine.
+WINDOWS_DIR ?= build-windows
+windows:
+	@scripts/install-deps --windows
+	@JOBS=$(JOBS) scripts/build-windows-deps $(WINDOWS_DIR)/deps
+	@cmake -S . -B $(WINDOWS_DIR) $(GENERATOR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DKESTRO_WITH_QT=OFF \
+	  -DKESTRO_WINDOWS_DEPS=$(abspath $(WINDOWS_DIR))/deps/prefix $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(WINDOWS_DIR) -j $(JOBS)
+
+test-windows: windows
+	@JOBS=$(JOBS) scripts/run-windows-tests $(WINDOWS_DIR)
+
 bench: build
 	bench/run.sh
 
@@ -60,4 +75,4 @@ check-format: deps
 	@clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.hpp')
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(WINDOWS_DIR) build-fuzz

@@ -25,6 +25,22 @@ namespace {
 constexpr std::string_view kProgram = kProgramName;
 constexpr std::string_view kVersion = KESTRO_VERSION;
 
+// Where --dir's example folder and the settings file are, on the system the program is for.
+#ifdef _WIN32
+constexpr std::string_view kDirHelp =
+    "  --dir            PATH is a folder with a mask (C:\\subs\\*.txt, *.tx, *.srt, *.vtt\n";
+constexpr std::string_view kSettingsHelp =
+    "  --settings FILE  read the options from FILE (default: KestroSet.ini beside the\n"
+    "                   program; read when it exists); --set applies after it\n";
+#else
+constexpr std::string_view kDirHelp =
+    "  --dir            PATH is a folder with a mask (/subs/*.txt, *.tx, *.srt, *.vtt\n";
+constexpr std::string_view kSettingsHelp =
+    "  --settings FILE  read the options from FILE (default: KestroSet.ini beside the\n"
+    "                   program, or in ~/.config/kestro/ for an installed program;\n"
+    "                   read when it exists); --set applies after it\n";
+#endif
+
 void PrintHelp(std::ostream& out) {
   std::vector<std::string_view> replacing;
   for (const CommandRow& row : CommandRows()) {
@@ -59,13 +75,11 @@ void PrintHelp(std::ostream& out) {
       << "  --letters-only   convert moves the 64 Russian letters alone and lets every other\n"
       << "                   byte through as it is; by default every character both pages\n"
       << "                   have is converted, and what the target lacks is left out and told\n"
-      << "  --dir            PATH is a folder with a mask (/subs/*.txt, *.tx, *.srt, *.vtt\n"
+      << kDirHelp
       << "                   or *.ass): the command runs on every matching file, without\n"
       << "                   messages\n"
       << "  --mask MASK      the kind of file delete removes, such as *.len\n"
-      << "  --settings FILE  read the options from FILE (default: KestroSet.ini beside the\n"
-      << "                   program, or in ~/.config/kestro/ for an installed program;\n"
-      << "                   read when it exists); --set applies after it\n"
+      << kSettingsHelp
       << "  --force          replace an existing output file (still written whole first)\n"
       << "  --strict         exit 4 when a log holds an error entry (test-length's\n"
       << "                   <<< Error >>> entries, its timing ones among them)\n"

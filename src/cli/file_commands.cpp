@@ -16,7 +16,7 @@ namespace {
 // A relative folder mask is taken from the current folder, never from the root that the
 // directory run would make of a path without a separator.
 std::string Absolute(const std::string& path) {
-  if (!path.empty() && path.front() == kPathSeparator) return path;
+  if (IsAbsolutePath(path)) return path;
   const std::string folder = CurrentFolder();
   return folder.empty() ? path : JoinPath(folder, path);
 }

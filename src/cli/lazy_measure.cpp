@@ -3,6 +3,9 @@
 #include <stdexcept>
 #include <string>
 
+#ifdef _WIN32
+#include "measure/gdi_width.hpp"
+#endif
 #include "platform/file_system.hpp"
 #include "platform/module_loader.hpp"
 
@@ -32,6 +35,9 @@ std::string MeasureModulePath(const std::string& programDir) {
 }
 
 TextWidthMeasure MakeLazyTextWidthMeasure() {
+#ifdef _WIN32
+  return MakeGdiTextWidthMeasure();  // GDI is part of every Windows: nothing to load
+#endif
   return [](std::string_view text) {
     static const MeasureFunction measure = LoadMeasure();  // tried again after a failure
     return measure(text.data(), text.size());

@@ -55,7 +55,7 @@ class ReplacedOutput {
  private:
   std::string output_;
   std::string path_;
-  std::optional<mode_t> mode_;
+  std::optional<mode_t> mode_;  // unused on Windows, whose replacement keeps no bits
 };
 
 }  // namespace kestro::cli

@@ -14,6 +14,7 @@
 
 #include "formats/reader_parts.hpp"
 #include "formats/timecode.hpp"
+#include "text/byte_search.hpp"
 #include "text/strings.hpp"
 
 namespace kestro {
@@ -148,7 +149,7 @@ class AssReader final : public SubtitleReader {
     hardSpaces_ = field.find(kHardSpace) == std::string_view::npos;
     const bool convert = hardSpaces_ && field.find("\\h") != std::string_view::npos;
     // A "{" opens a block when a "}" follows it anywhere in the field.
-    const void* close = ::memrchr(field.data(), '}', size);
+    const void* close = FindLastByte(field.data(), '}', size);
     const std::string_view blocks =
         close == nullptr
             ? std::string_view()

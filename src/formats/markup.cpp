@@ -20,7 +20,7 @@ bool OpensTag(char c) {
 class MarkupScanner {
  public:
   MarkupScanner(std::string_view line, MarkupKind kind) : line_(line), kind_(kind) {
-    const void* close = ::memrchr(line.data(), '}', line.size());
+    const void* close = FindLastByte(line.data(), '}', line.size());
     lastClose_ = close == nullptr
                      ? 0
                      : static_cast<std::size_t>(static_cast<const char*>(close) - line.data());

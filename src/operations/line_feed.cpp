@@ -17,7 +17,7 @@ constexpr std::size_t kLongLineReserve = std::size_t{1} << 30;
 std::size_t WholeLinesBefore(std::string_view bytes, std::size_t stop) {
   std::size_t searched = std::min(stop, bytes.size());
   while (searched > 1) {
-    const void* found = ::memrchr(bytes.data(), '\n', searched);
+    const void* found = FindLastByte(bytes.data(), '\n', searched);
     if (found == nullptr) break;
     const auto lf = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
     if (lf > 0 && bytes[lf - 1] == '\r') return lf + 1;

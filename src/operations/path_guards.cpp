@@ -1,6 +1,12 @@
 #include "operations/path_guards.hpp"
 
+#ifdef _WIN32
+#include "platform/win32.hpp"
+
+#include "platform/windows_text.hpp"
+#else
 #include <sys/stat.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -10,6 +16,19 @@
 
 namespace kestro {
 
+#ifdef _WIN32
+std::string WhyNoFile(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return "no such file";
+    SetErrnoFromWindowsError(error);
+    return SystemErrorText(errno);
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return "is a folder, not a file";
+  return "cannot be found";
+}
+#else
 std::string WhyNoFile(const std::string& path) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) {
@@ -24,6 +43,7 @@ std::string WhyNoFile(const std::string& path) {
   }
   return "cannot be found";
 }
+#endif
 
 bool OutputPathIsFree(const std::string& output, const std::string& input, bool interactive,
                       OperationHost& host) {
@@ -59,12 +79,14 @@ bool InputFileExists(const std::string& path, OperationHost& host) {
     host.Notice(path, WhyNoFile(path));
     return false;
   }
+#ifndef _WIN32  // Windows names its devices apart from files (\\.\), which its reader refuses
   // A FIFO or a device is no text file: a FIFO would block, /dev/zero never end.
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
     host.Notice(path, kNotRegularFileText);
     return false;
   }
+#endif
   return true;
 }
 

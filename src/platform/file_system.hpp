@@ -12,6 +12,11 @@ namespace kestro {
 // The folder of `path`: up to its last separator; "." when it has none.
 [[nodiscard]] std::string FolderOf(std::string_view path);
 
+// Whether `path` starts at a root rather than at the current folder: "/" here; on Windows a
+// drive ("C:\\", or "C:" with that drive's current folder), "\\" of the current drive, or
+// a UNC share ("\\\\server\\share").
+[[nodiscard]] bool IsAbsolutePath(std::string_view path);
+
 // Whether `path` holds a wildcard ("*" or "?").
 [[nodiscard]] bool HasWildcards(std::string_view path);
 

@@ -1,6 +1,10 @@
 #include "platform/large_memory.hpp"
 
+#ifdef _WIN32
+#include "platform/win32.hpp"
+#else
 #include <sys/mman.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +21,20 @@ std::size_t RoundUp(std::size_t n, std::size_t unit) {
   return (n + unit - 1) / unit * unit;
 }
 
+#ifdef _WIN32
+// A mapping of `length` bytes of its own, committed as it is touched. Windows gives large
+// pages only to a privileged process, so these are ordinary ones.
+void* MapHugePageAligned(std::size_t length) {
+  void* block = ::VirtualAlloc(nullptr, length, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  if (block == nullptr) throw std::bad_alloc();
+  return block;
+}
+
+void Unmap(void* block, std::size_t /*length*/) {
+  ::VirtualFree(block, 0, MEM_RELEASE);
+}
+
+#else
 // A mapping of `length` bytes (a multiple of kHugePage) that starts on a huge page
 // boundary, with huge pages asked for.
 void* MapHugePageAligned(std::size_t length) {
@@ -36,6 +54,12 @@ void* MapHugePageAligned(std::size_t length) {
   return aligned;
 }
 
+void Unmap(void* block, std::size_t length) {
+  ::munmap(block, length);
+}
+
+#endif
+
 class LargeMemoryResource final : public std::pmr::memory_resource {
  private:
   // Each block goes back the way it came: a mapping, or the heap with or without an
@@ -48,7 +72,7 @@ class LargeMemoryResource final : public std::pmr::memory_resource {
 
   void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override {
     if (IsMapped(bytes, alignment)) {
-      ::munmap(p, RoundUp(bytes, kHugePage));
+      Unmap(p, RoundUp(bytes, kHugePage));
     } else if (alignment <= __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
       ::operator delete(p);
     } else {

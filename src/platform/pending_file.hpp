@@ -40,7 +40,11 @@ class PendingFile {
   // file system) is written anew there, by the same rules.
   void NameAs(const std::string& path, Naming naming, std::string_view tail = {});
 
-  [[nodiscard]] int descriptor() const noexcept { return fd_; }
+#ifndef _WIN32
+  [[nodiscard]] int descriptor() const noexcept {
+    return fd_;
+  }
+#endif
 
  private:
   void Drop() noexcept;
@@ -50,7 +54,11 @@ class PendingFile {
   std::string folder_;
   std::string label_;
   std::string passingName_;  // empty while the file has no name at all
+#ifdef _WIN32
+  void* handle_ = nullptr;  // Windows gives every file a name: it is written under a passing one
+#else
   int fd_ = -1;
+#endif
 };
 
 // Throws FileError when `path` may not be named the way `naming` says: for kNew, whatever

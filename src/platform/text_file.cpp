@@ -1,8 +1,14 @@
 #include "platform/text_file.hpp"
 
+#ifdef _WIN32
+#include "platform/win32.hpp"
+
+#include "platform/windows_text.hpp"
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -40,6 +46,56 @@ ByteBuffer::~ByteBuffer() {
   }
 }
 
+#ifdef _WIN32
+TextFileReader::TextFileReader(const std::string& path) : path_(path), buffer_(kBufferSize) {
+  // Shared with readers and writers, as an editor that holds the file open expects; a
+  // program that shares it with no reader is a sharing violation, told as such.
+  const HANDLE file = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    // Opening a folder is refused with access denied; tell what it is.
+    const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      ThrowFileError(path, EISDIR);
+    }
+    SetErrnoFromWindowsError(error);
+    ThrowFileError(path, errno);
+  }
+  handle_ = file;
+  LARGE_INTEGER size{};
+  if (::GetFileType(file) != FILE_TYPE_DISK || ::GetFileSizeEx(file, &size) == 0) {
+    Close();  // a console, pipe or device is no text file
+    throw FileError(path, kNotRegularFileText);
+  }
+  fileSize_ = static_cast<std::uint64_t>(size.QuadPart);
+}
+
+TextFileReader::~TextFileReader() {
+  Close();
+}
+
+void TextFileReader::Close() noexcept {
+  if (handle_ != nullptr) ::CloseHandle(handle_);
+  handle_ = nullptr;
+  finished_ = true;
+  begin_ = end_ = 0;
+}
+
+std::size_t TextFileReader::ReadMore(std::size_t limit) {
+  DWORD count = 0;
+  if (::ReadFile(handle_, buffer_.data() + end_, static_cast<DWORD>(limit - end_), &count,
+                 nullptr) == 0) {
+    SetErrnoFromLastError();
+    ThrowFileError(path_, errno);
+  }
+  end_ += count;
+  if (count == 0) finished_ = true;
+  return count;
+}
+
+#else
 TextFileReader::TextFileReader(const std::string& path) : path_(path), buffer_(kBufferSize) {
   // Opened without waiting, so a FIFO is refused below instead of blocking the open.
   fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -81,6 +137,8 @@ std::size_t TextFileReader::ReadMore(std::size_t limit) {
   if (count == 0) finished_ = true;
   return static_cast<std::size_t>(count);
 }
+
+#endif
 
 void TextFileReader::StopAtSubstitute() {
   if (!stopAtSubstitute_) return;

@@ -68,7 +68,11 @@ class TextFileReader {
   void StopAtSubstitute();
 
   std::string path_;
+#ifdef _WIN32
+  void* handle_ = nullptr;
+#else
   int fd_ = -1;
+#endif
   ByteBuffer buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;

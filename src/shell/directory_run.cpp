@@ -15,6 +15,11 @@ std::string DirectoryPattern(std::string_view folder, std::string_view mask) {
   std::string pattern(folder);
   pattern.push_back(kPathSeparator);
   pattern.append(mask);
+#ifdef _WIN32
+  // A UNC share (\\server\share) keeps the two separators it starts with.
+  if (pattern.starts_with("\\\\"))
+    return kPathSeparator + CollapseCharRuns(pattern, kPathSeparator);
+#endif
   return CollapseCharRuns(pattern, kPathSeparator);
 }
 

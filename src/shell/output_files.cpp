@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/file_error.hpp"
 #include "platform/file_system.hpp"
 
 namespace kestro {
@@ -45,7 +46,7 @@ RenameResult RenameOutFile(std::string_view source, std::string_view destination
     return refuse(kDestinationNotDeletedMessage, "it is write-protected");
   }
   if (!ReplaceFile(source, destination)) {
-    return refuse(kFileNotRenamedMessage, std::strerror(errno));
+    return refuse(kFileNotRenamedMessage, SystemErrorText(errno));
   }
   return RenameResult::kReplaced;
 }
@@ -59,7 +60,7 @@ void RemoveFile(std::string_view path, bool interactive, OperationHost& host) {
   if (interactive) {
     host.ShowMessage(kFileNotDeletedMessage);
   } else {
-    host.Notice(path, "not deleted: " + std::string(std::strerror(errno)));
+    host.Notice(path, "not deleted: " + SystemErrorText(errno));
   }
 }
 

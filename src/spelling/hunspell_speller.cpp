@@ -4,24 +4,62 @@
 
 #include <cstdlib>
 
+#ifdef _WIN32
+#include "platform/win32.hpp"
+#include "platform/windows_text.hpp"
+#endif
+
 #include "encoding/utf8.hpp"
 #include "platform/file_system.hpp"
 #include "text/strings.hpp"
 
 namespace kestro {
 
+#ifdef _WIN32
+namespace {
+
+// Hunspell opens its files by narrow names; one in the long form \\?\C:\... it takes as
+// UTF-8 and opens by its wide-character form (scripts/build-windows-deps builds it so), so a
+// dictionary in a Russian folder opens whatever the ANSI code page.
+std::string HunspellPath(const std::string& utf8) {
+  const std::wstring wide = WideFromUtf8(utf8);
+  std::wstring full(wide.size() + MAX_PATH, L'\0');
+  const DWORD length =
+      ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (length == 0 || length >= full.size()) return utf8;
+  full.resize(length);
+  const std::string absolute = Utf8FromWide(full);
+  if (absolute.starts_with("\\\\?\\")) return absolute;
+  if (absolute.starts_with("\\\\")) return "\\\\?\\UNC\\" + absolute.substr(2);  // a share
+  return "\\\\?\\" + absolute;
+}
+
+}  // namespace
+#endif
+
 std::vector<std::string> HunspellFolders() {
   std::vector<std::string> folders;
-  if (const char* dicPath = std::getenv("DICPATH")) {
+#ifdef _WIN32
+  const wchar_t* wideDicPath = ::_wgetenv(L"DICPATH");
+  const std::string dicPathText = wideDicPath != nullptr ? Utf8FromWide(wideDicPath) : "";
+  const char* dicPath = wideDicPath != nullptr ? dicPathText.c_str() : nullptr;
+#else
+  const char* dicPath = std::getenv("DICPATH");
+#endif
+  if (dicPath != nullptr) {
     std::string_view rest = dicPath;
     while (true) {
-      const std::size_t colon = rest.find(':');
+      const std::size_t colon = rest.find(kDictionaryPathSeparator);
       if (!rest.substr(0, colon).empty()) folders.emplace_back(rest.substr(0, colon));
       if (colon == std::string_view::npos) break;
       rest.remove_prefix(colon + 1);
     }
   }
+#ifdef _WIN32
+  folders.push_back(ProgramFolder() + std::string(kProgramDictionaryFolder));
+#else
   folders.emplace_back(kSystemDictionaryFolder);
+#endif
   return folders;
 }
 
@@ -36,8 +74,14 @@ std::optional<DictionaryFiles> FindHunspellDictionary(std::string_view name,
 }
 
 HunspellSpeller::HunspellSpeller(const DictionaryFiles& files)
+#ifdef _WIN32
+    : hunspell_(std::make_unique<Hunspell>(HunspellPath(files.aff).c_str(),
+                                           HunspellPath(files.dic).c_str())),
+#else
     : hunspell_(std::make_unique<Hunspell>(files.aff.c_str(), files.dic.c_str())),
-      utf8_(hunspell_->get_dict_encoding() == "UTF-8") {}
+#endif
+      utf8_(hunspell_->get_dict_encoding() == "UTF-8") {
+}
 
 HunspellSpeller::~HunspellSpeller() = default;
 

@@ -13,11 +13,19 @@ class Hunspell;
 
 namespace kestro {
 
+#ifdef _WIN32
+// Windows has no common place for them: they lie in this folder beside the program.
+inline constexpr std::string_view kProgramDictionaryFolder = "dictionaries";
+inline constexpr char kDictionaryPathSeparator = ';';
+#else
 // Where Debian puts Hunspell's dictionaries.
 inline constexpr std::string_view kSystemDictionaryFolder = "/usr/share/hunspell";
+inline constexpr char kDictionaryPathSeparator = ':';
+#endif
 
 // The folders Hunspell's dictionaries are looked for in: those of $DICPATH (separated by
-// ":"), as Hunspell's own tools take it, then kSystemDictionaryFolder.
+// ":", on Windows ";"), as Hunspell's own tools take it, then kSystemDictionaryFolder
+// (on Windows kProgramDictionaryFolder beside the program).
 [[nodiscard]] std::vector<std::string> HunspellFolders();
 
 // The Hunspell dictionary `name` ("ru_RU"): the .aff and .dic files of the first of

@@ -15,6 +15,20 @@ namespace kestro {
   return static_cast<const char*>(std::memchr(begin, c, static_cast<std::size_t>(end - begin)));
 }
 
+// The last `c` in the first `size` bytes at `data`, or nullptr: memrchr where the C library
+// has it (glibc), a plain backward scan elsewhere (Windows).
+[[nodiscard]] inline const void* FindLastByte(const void* data, char c, std::size_t size) {
+#ifdef __GLIBC__
+  return ::memrchr(data, c, size);
+#else
+  const auto* bytes = static_cast<const char*>(data);
+  for (std::size_t i = size; i > 0; --i) {
+    if (bytes[i - 1] == c) return bytes + i - 1;
+  }
+  return nullptr;
+#endif
+}
+
 // The index of the first `first` directly followed by `second` in `s`, or npos:
 // FindPair("a  b", ' ', ' ') == 1.
 [[nodiscard]] std::size_t FindPair(std::string_view s, char first, char second);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.hpp"
+
 namespace kestro::cli {
 namespace {
 
@@ -48,6 +50,7 @@ TEST(CliAppTest, UsageErrorsExitWithTwoAndOneLine) {
 // Each command's form is checked in its own order: a line with several faults is told the
 // first one of that order, in the words the command has always used.
 TEST(CliAppTest, FormFaultsAreToldInTheCommandsOrder) {
+  const std::string subMask = test_support::NativePath("/a/*.sub");  // outlives the views
   struct Case {
     std::vector<std::string_view> args;
     std::string told;
@@ -75,11 +78,11 @@ TEST(CliAppTest, FormFaultsAreToldInTheCommandsOrder) {
       {{"rename-out", "--from", "x", "--dir", "--out", "x", "/a/*.txt"},
        "--from and --to belong to convert"},
       {{"rename-out", "--dir", "--out", "x", "/a/*.sub"}, "--out does not go with --dir"},
-      {{"delete", "--mask", "*.zz", "--dir", "/a/*.sub"},
+      {{"delete", "--mask", "*.zz", "--dir", subMask},
        "with --dir, PATH ends in the mask *.txt, *.tx, *.srt, *.vtt or *.ass, not '*.sub'"},
       {{"delete", "--mask", "*.zz", "/a/film.txt"}, "unknown mask '*.zz' (such as *.len)"},
       {{"to-one-line", "/a/film.txt", "--out", "/a/film.full"},
-       "--out names the log file of to-one-line: /a/film.full"},
+       "--out names the log file of to-one-line: " + test_support::NativePath("/a/film.full")},
   };
   for (const Case& c : cases) {
     const Result result = RunCli(c.args);

@@ -22,6 +22,19 @@ TEST(CommandLineTest, OptionsMayStandBeforeOrAfterTheCommand) {
   }
 }
 
+#ifdef _WIN32
+// Paths written with "/" are taken with Windows' "\\"; a --set value stays as it is.
+TEST(CommandLineTest, SlashesInPathsAreWindowsSeparators) {
+  const CommandLine line = Parse({"--dir", "correct", "C:/subs/*.txt", "--settings",
+                                  "D:/kestro/KestroSet.ini", "--set", "Delimiters=,/"});
+  EXPECT_EQ(line.arguments, std::vector<std::string>{"C:\\subs\\*.txt"});
+  EXPECT_EQ(line.settingsPath, "D:\\kestro\\KestroSet.ini");
+  EXPECT_EQ(line.options.edDelimiters, ",/");
+  EXPECT_EQ(Parse({"fix-delimiters", "-", "--log", "logs/film.fix"}).logPath, "logs\\film.fix");
+  EXPECT_EQ(Parse({"correct", "a/b.txt", "--out", "c/d.out"}).outPath, "c\\d.out");
+}
+#endif
+
 TEST(CommandLineTest, StartsFromTheMissingKeyDefaults) {
   const CommandLine line = Parse({"cmd"});
   EXPECT_TRUE(line.options.cbUseExclude);

@@ -19,6 +19,7 @@
 #include "support/cp1251.hpp"
 #include "support/run_cli.hpp"
 #include "support/temp_folder.hpp"
+#include "text/strings.hpp"
 
 namespace kestro::cli {
 namespace {
@@ -37,9 +38,15 @@ CliResult RunWith(const std::vector<std::string>& args, const RunEnvironment& en
 CliResult RunOnInput(const std::vector<std::string>& args, const std::string& input,
                      const std::string& temporary) {
   std::istringstream in(input);
+#ifdef _WIN32
+  ::_putenv_s("TMP", temporary.c_str());  // which GetTempPathW takes first
+  CliResult result = RunWith(args, {.in = &in});
+  ::_putenv_s("TMP", "");
+#else
   ::setenv("TMPDIR", temporary.c_str(), 1);
   CliResult result = RunWith(args, {.in = &in});
   ::unsetenv("TMPDIR");
+#endif
   return result;
 }
 
@@ -102,7 +109,7 @@ TEST(SeveralPathsTest, EachRunsAsAloneAndTheStatusIsTheWorst) {
     EXPECT_EQ(result.status, c.status) << c.name;
     std::string told = result.err;
     for (std::string line : c.told) {
-      line.replace(line.find(": ") + 2, 0, folder.path() + "/");
+      line.replace(line.find(": ") + 2, 0, folder.path() + kPathSeparator);
       const std::size_t at = told.find(line);
       EXPECT_NE(at, std::string::npos) << c.name << ": " << line << " in " << result.err;
       if (at != std::string::npos) told.erase(at, told.find('\n', at) + 1 - at);
@@ -132,7 +139,9 @@ TEST(ForceTest, ReplacesAnExistingOutputWholeKeepingItsPermissions) {
   const std::string input = folder / "film.txt";
   WriteFile(input, Cp1251("Привет ,мир\r\n"));
   WriteFile(folder / "film.out", "старое");
+#ifndef _WIN32  // Windows keeps no permission bits
   ::chmod((folder / "film.out").c_str(), 0640);
+#endif
 
   const CliResult refused = RunCli({"fix-delimiters", input});
   EXPECT_EQ(refused.status, kExitStoppedEarly);
@@ -142,10 +151,23 @@ TEST(ForceTest, ReplacesAnExistingOutputWholeKeepingItsPermissions) {
   const CliResult forced = RunCli({"--force", "fix-delimiters", input});
   EXPECT_EQ(forced.status, kExitCompleted) << forced.err;
   EXPECT_EQ(ReadFile(folder / "film.out"), Cp1251("Привет, мир\r\n"));
+#ifndef _WIN32
   struct stat info {};
   ASSERT_EQ(::stat((folder / "film.out").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
+#endif
   EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"film.fix", "film.out", "film.txt"}));
+#ifdef _WIN32
+  // A read-only output is refused as one the permission bits protect; a symbolic link needs
+  // a privilege on Windows, so the case of a link below is not built there.
+  std::filesystem::permissions(FileSystemPath(folder / "film.out"),
+                               std::filesystem::perms::owner_read);
+  const CliResult readOnly = RunCli({"--force", "fix-delimiters", input});
+  EXPECT_EQ(readOnly.status, kExitFileError) << readOnly.err;
+  EXPECT_NE(readOnly.err.find("Permission denied"), std::string::npos) << readOnly.err;
+  EXPECT_EQ(ReadFile(folder / "film.out"), Cp1251("Привет, мир\r\n"));
+  EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"film.fix", "film.out", "film.txt"}));
+#else
 
   // A link at the output is replaced itself; what it led to stays.
   WriteFile(folder / "kept.txt", "не трогать");
@@ -155,6 +177,7 @@ TEST(ForceTest, ReplacesAnExistingOutputWholeKeepingItsPermissions) {
             kExitCompleted);
   EXPECT_EQ(ReadFile(folder / "kept.txt"), "не трогать");
   EXPECT_EQ(ReadFile(folder / "film.out"), "\xf0\xd2\xc9\xd7\xc5\xd4 ,\xcd\xc9\xd2\r\n");
+#endif
 }
 
 TEST(ForceTest, NeverReplacesTheInputAndGoesOnlyWithOutputs) {

@@ -13,6 +13,9 @@
 #include "support/cp1251.hpp"
 #include "support/run_cli.hpp"
 #include "support/temp_folder.hpp"
+#ifdef _WIN32
+#include "platform/windows_text.hpp"
+#endif
 
 namespace kestro::cli {
 namespace {
@@ -25,6 +28,25 @@ struct ProgramRun {
 };
 
 // kestro-cli (the built program, beside its ё table) with `arguments`, each quoted.
+#ifdef _WIN32
+ProgramRun RunProgram(const TempFolder& folder, const std::vector<std::string>& arguments) {
+  // cmd.exe takes off the outer quotes of the whole line; each argument keeps its own.
+  std::string command =
+      std::string("\"\"") + KESTRO_CLI_PROGRAM + "\" --settings \"" + folder / "empty.ini" + "\"";
+  for (const std::string& argument : arguments)
+    command += " \"" + argument + "\"";
+  command += " 2>&1\"";
+  WriteFile(folder / "empty.ini", "");
+  ProgramRun run{-1, {}};
+  if (FILE* pipe = ::_wpopen(WideFromUtf8(command).c_str(), L"rb")) {
+    char buffer[4096];
+    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
+      run.printed.append(buffer, got);
+    run.status = ::_pclose(pipe);
+  }
+  return run;
+}
+#else
 ProgramRun RunProgram(const TempFolder& folder, const std::vector<std::string>& arguments) {
   std::string command =
       std::string("'") + KESTRO_CLI_PROGRAM + "' --settings '" + folder / "empty.ini" + "'";
@@ -41,6 +63,7 @@ ProgramRun RunProgram(const TempFolder& folder, const std::vector<std::string>& 
   }
   return run;
 }
+#endif
 
 std::string Sample(std::string_view name) {
   std::ifstream in(std::string(KESTRO_TEST_DATA) + "/spelling/" + std::string(name),

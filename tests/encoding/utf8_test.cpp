@@ -1,7 +1,6 @@
 #include "encoding/utf8.hpp"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <cstring>
 #include <optional>
@@ -15,17 +14,10 @@ namespace {
 
 // The code point glibc's iconv gives for one Windows-1251 byte, or -1 when it has none.
 int IconvCodePoint(unsigned char byte) {
-  iconv_t cd = iconv_open("UTF-32LE", "CP1251");
-  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
-  char in[1] = {static_cast<char>(byte)};
-  unsigned char out[8] = {};
-  char* inPtr = in;
-  char* outPtr = reinterpret_cast<char*>(out);
-  std::size_t inLeft = 1;
-  std::size_t outLeft = sizeof out;
-  const std::size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-  iconv_close(cd);
-  if (result == static_cast<std::size_t>(-1) || outLeft != 4) return -1;
+  const auto converted =
+      test_support::Iconv("CP1251", "UTF-32LE", std::string(1, static_cast<char>(byte)));
+  if (!converted.ok || converted.bytes.size() != 4) return -1;
+  const auto* out = reinterpret_cast<const unsigned char*>(converted.bytes.data());
   return out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24;
 }
 

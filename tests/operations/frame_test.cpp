@@ -104,7 +104,7 @@ TEST_F(FrameTest, GuardsRunInOrderAndTouchNothing) {
   };
   WriteFile(input, "x!\r\n");
   WriteFile(folder / "old.out", "old");
-  ::mkdir((folder / "sub.txt").c_str(), 0755);
+  MakeFolder(folder / "sub.txt");
   for (const Case& c : cases) {
     for (const bool interactive : {true, false}) {
       RecordingHost quietHost;
@@ -232,6 +232,7 @@ TEST_F(FrameTest, ErrorInTheLoopLeavesNoOutputAndTurnsBusyOff) {
   EXPECT_EQ(ReadFile(input), "a\r\nb\r\n");
 }
 
+#ifndef _WIN32  // Windows has no permission bit that keeps the owner from reading a file
 TEST_F(FrameTest, UnreadableInputIsAnErrorWithTheSystemText) {
   AsUnprivilegedUser([&] {
     TempFolder own;
@@ -247,6 +248,7 @@ TEST_F(FrameTest, UnreadableInputIsAnErrorWithTheSystemText) {
     EXPECT_FALSE(Exists(own / "film.out"));
   });
 }
+#endif
 
 TEST_F(FrameTest, UnwritableOutputFolderIsAnError) {
   WriteFile(input, "a\r\n");

@@ -72,11 +72,19 @@ TEST(LogListTest, WriteProtectedLogIsNotReplacedByName) {
         EXPECT_THROW(log.SaveTo(path), FileError);
         EXPECT_EQ(ReadFile(path), "old");
       }
+#ifdef _WIN32  // the read-only attribute, which Windows shows as read for all
+      EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+                std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                    std::filesystem::perms::others_read);
+#else
       EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms::owner_read);
+#endif
       EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{"film.log"});
     }
   };
+#ifndef _WIN32  // the read-only attribute stops administrators too
   if (::geteuid() == 0) save(/*mayWrite=*/true);
+#endif
   AsUnprivilegedUser([&] { save(/*mayWrite=*/false); });
 }
 

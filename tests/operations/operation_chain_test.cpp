@@ -12,6 +12,7 @@
 #include "operations/subtitles_correction.hpp"
 #include "operations/text_to_one_line.hpp"
 #include "platform/file_error.hpp"
+#include "platform/file_system.hpp"
 #include "support/recording_host.hpp"
 #include "support/temp_folder.hpp"
 
@@ -48,7 +49,11 @@ Result StepByStep(const std::string& input, const ProcessingOptions& options) {
   for (const OperationStep& step : Steps(options)) {
     const OperationCall call{folder / "film.txt", folder / "film.out", false};
     if (RunOperation(step, call, options, host) == OperationOutcome::kCompleted) {
+#ifdef _WIN32  // where std::rename refuses a name that is taken
+      EXPECT_TRUE(ReplaceFile(call.outputPath, call.inputPath));
+#else
       EXPECT_EQ(std::rename(call.outputPath.c_str(), call.inputPath.c_str()), 0);
+#endif
     }
   }
   return Collect(folder, ReadFile(folder / "film.txt"));

@@ -40,7 +40,7 @@ TEST(MatchesMaskTest, WildcardsWithoutRegardToCase) {
 TEST(FileExistsTest, FilesButNotFolders) {
   TempFolder folder;
   WriteFile(folder / "a.txt", "x");
-  ::mkdir((folder / "sub.txt").c_str(), 0755);
+  MakeFolder(folder / "sub.txt");
   EXPECT_TRUE(FileExists(folder / "a.txt"));
   EXPECT_FALSE(FileExists(folder / "b.txt"));
   EXPECT_FALSE(FileExists(folder / "sub.txt"));
@@ -53,13 +53,24 @@ TEST(FileExistsTest, WildcardPathsAskTheFirstListedEntry) {
   WriteFile(folder / "b.out", "x");
   EXPECT_TRUE(FileExists(folder / "*.out"));
   EXPECT_TRUE(FileExists(folder / "*.OUT"));
-  ::mkdir((folder / "a.out").c_str(), 0755);  // listed before b.out
+  MakeFolder(folder / "a.out");  // listed before b.out
   EXPECT_FALSE(FileExists(folder / "*.out"));
   EXPECT_FALSE(FileExists(folder / "missing/*.out"));
 }
 
 TEST(ListMatchingEntriesTest, SortedByteOrderWithoutDotEntries) {
   TempFolder folder;
+#ifdef _WIN32
+  // Windows' names are UTF-8 here, and one name in two letter cases is one file.
+  for (const char* name : {"b.txt", "А.TXT", "c.tx", "а.txt.bak", "a.txt", "Ab.Txt"}) {
+    WriteFile(folder / name, "");
+  }
+  const auto entries = ListMatchingEntries(folder / "*.txt");
+  std::vector<std::string> names;
+  for (const auto& entry : entries)
+    names.push_back(entry.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Ab.Txt", "a.txt", "b.txt", "А.TXT"}));
+#else
   for (const char* name : {"b.txt", "A.TXT", "c.tx", "\xC0.txt", "a.txt"}) {
     WriteFile(folder / name, "");
   }
@@ -68,8 +79,33 @@ TEST(ListMatchingEntriesTest, SortedByteOrderWithoutDotEntries) {
   for (const auto& entry : entries)
     names.push_back(entry.name);
   EXPECT_EQ(names, (std::vector<std::string>{"A.TXT", "a.txt", "b.txt", "\xC0.txt"}));
+#endif
   EXPECT_TRUE(ListMatchingEntries(folder / "*.srt").empty());
 }
+
+#ifdef _WIN32
+// Drive letters and UNC shares are roots; a file's folder at a drive's root keeps its "\\",
+// since "C:" alone is that drive's current folder.
+TEST(WindowsPathsTest, DrivesAndSharesAreRoots) {
+  const struct {
+    std::string path;
+    bool absolute;
+    std::string folder;
+  } cases[] = {
+      {"C:\\film.txt", true, "C:\\"},
+      {"C:\\subs\\film.txt", true, "C:\\subs"},
+      {"\\\\server\\share\\film.txt", true, "\\\\server\\share"},
+      {"\\film.txt", true, "\\"},
+      {"D:film.txt", true, "D:"},
+      {"subs\\film.txt", false, "subs"},
+      {"film.txt", false, "."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsAbsolutePath(c.path), c.absolute) << c.path;
+    EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
+  }
+}
+#endif
 
 TEST(RemoveFileTest, DeletesOneFileAndNeverExpandsWildcards) {
   TempFolder folder;

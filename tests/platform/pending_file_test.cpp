@@ -40,6 +40,13 @@ TEST(PendingFileTest, WhatIsAtTheNameDecides) {
       {"nothing", Naming::kNew, ""},
       {"file", Naming::kNew, "File exists"},
       {"folder", Naming::kNew, "Is a directory"},
+#ifdef _WIN32  // symbolic links need a privilege there, and FIFOs are no files
+      {"nothing", Naming::kReplace, ""},
+      {"file", Naming::kReplace, ""},
+      {"folder", Naming::kReplace, "Is a directory"},
+      // The read-only attribute refuses a replacement as the permission bits do here.
+      {"read-only file", Naming::kReplace, "Permission denied"},
+#else
       {"dangling link", Naming::kNew, "is a symbolic link to a missing file"},
       {"link to file", Naming::kNew, "is a symbolic link to an existing file"},
       {"link to folder", Naming::kNew, "is a symbolic link to a folder"},
@@ -49,6 +56,7 @@ TEST(PendingFileTest, WhatIsAtTheNameDecides) {
       {"link to file", Naming::kReplace, ""},
       {"folder", Naming::kReplace, "Is a directory"},
       {"fifo", Naming::kReplace, "not a regular file"},
+#endif
   };
   for (const Case& c : cases) {
     TempFolder folder;
@@ -57,12 +65,19 @@ TEST(PendingFileTest, WhatIsAtTheNameDecides) {
     fs::create_directory(folder / "dir");
     if (what == "file") WriteFile(folder / "name", "old");
     if (what == "folder") fs::create_directory(folder / "name");
+#ifdef _WIN32
+    if (what == "read-only file") {
+      WriteFile(folder / "name", "old");
+      fs::permissions(folder / "name", fs::perms::owner_read);
+    }
+#else
     if (what == "dangling link") fs::create_symlink(folder / "gone", folder / "name");
     if (what == "link to file") fs::create_symlink(folder / "victim", folder / "name");
     if (what == "link to folder") fs::create_symlink(folder / "dir", folder / "name");
     if (what == "fifo") {
       ASSERT_EQ(::mkfifo((folder / "name").c_str(), 0600), 0);
     }
+#endif
     const auto before = NamesIn(folder.path());
 
     EXPECT_EQ(NameNew(folder, c.naming), c.reason) << c.what;
@@ -72,12 +87,13 @@ TEST(PendingFileTest, WhatIsAtTheNameDecides) {
     if (c.reason.empty()) {
       EXPECT_FALSE(fs::is_symlink(folder / "name")) << c.what;
       EXPECT_EQ(ReadFile(folder / "name"), "new") << c.what;
-    } else if (what == "file") {
+    } else if (what == "file" || what == "read-only file") {
       EXPECT_EQ(ReadFile(folder / "name"), "old");
     }
   }
 }
 
+#ifndef _WIN32  // Windows keeps no permission bits; the read-only case is above
 TEST(PendingFileTest, AReplacedFileKeepsItsPermissions) {
   TempFolder folder;
   WriteFile(folder / "name", "old");
@@ -86,6 +102,7 @@ TEST(PendingFileTest, AReplacedFileKeepsItsPermissions) {
   EXPECT_EQ(fs::status(folder / "name").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
+#endif
 
 // Dropped, named or failed: no passing file stays in the folder.
 TEST(PendingFileTest, NothingIsLeftBehind) {
@@ -121,6 +138,7 @@ TEST(PendingFileTest, AMissingFolderIsTheError) {
   }
 }
 
+#ifndef _WIN32  // symbolic links need a privilege on Windows
 // An input that a link leads to is updated where it lies; the link stays a link.
 TEST(ReplaceFileTest, ALinkKeepsLeadingToTheUpdatedFile) {
   TempFolder folder;
@@ -136,6 +154,7 @@ TEST(ReplaceFileTest, ALinkKeepsLeadingToTheUpdatedFile) {
             fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{"film.txt"});
 }
+#endif
 
 }  // namespace
 }  // namespace kestro

@@ -1,11 +1,16 @@
 #include "platform/text_file.hpp"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include "platform/win32.hpp"
+#include "platform/windows_text.hpp"
+#else
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -35,6 +40,15 @@ TEST(TextFileReaderTest, MissingFileThrowsWithTheSystemText) {
 // would never end.
 TEST(TextFileReaderTest, RefusesWhatIsNoRegularFile) {
   TempFolder folder;
+#ifdef _WIN32
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {folder.path(), "Is a directory"},
+      {"NUL", "not a regular file"},  // Windows' /dev/null, a character device
+  };
+#else
   ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
   const struct {
     std::string path;
@@ -44,6 +58,7 @@ TEST(TextFileReaderTest, RefusesWhatIsNoRegularFile) {
       {folder / "fifo", "not a regular file"},
       {"/dev/zero", "not a regular file"},
   };
+#endif
   for (const auto& c : cases) {
     try {
       TextFileReader reader(c.path);
@@ -77,6 +92,35 @@ TEST(TextFileWriterTest, CreateNewRefusesAnExistingFileAndReplaceOverwrites) {
   EXPECT_EQ(ReadFile(folder / "out.txt"), "new\r\n");
 }
 
+#ifdef _WIN32
+// A file another program holds open without sharing it is told in one line, by its cause,
+// and a replacement of it leaves it as it was and nothing beside it.
+TEST(TextFileWriterTest, AFileOpenInAnotherProgramIsToldAndKept) {
+  TempFolder folder;
+  const std::string path = folder / "фильм.txt";
+  WriteFile(path, "old");
+  const HANDLE held = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  try {
+    TextFileReader reader(path);
+    ADD_FAILURE() << "read a file held open";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.reason(), kOpenElsewhereText);
+  }
+  try {
+    TextFileWriter writer(path, TextFileWriter::Mode::kReplace);
+    writer.WriteLine("new");
+    writer.Close();
+    ADD_FAILURE() << "replaced a file held open";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.reason(), kOpenElsewhereText);
+  }
+  ::CloseHandle(held);
+  EXPECT_EQ(ReadFile(path), "old");
+  EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{"фильм.txt"});
+}
+#else  // a file-size limit stands for a full disk; Windows has none
 TEST(TextFileWriterTest, WriteErrorsAreReportedAndLeaveNothing) {
   TempFolder folder;
   // A child whose files may not grow past 64 KiB: a full disk, as a write sees it.
@@ -99,6 +143,7 @@ TEST(TextFileWriterTest, WriteErrorsAreReportedAndLeaveNothing) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_TRUE(NamesIn(folder.path()).empty());
 }
+#endif
 
 // The file is under its name only once Close() has written it whole; a writer given up
 // before that leaves nothing in the folder.

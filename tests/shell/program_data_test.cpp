@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
+#include "platform/file_system.hpp"
 #include "shell/settings_location.hpp"
 #include "spelling/hunspell_speller.hpp"
 #include "support/cp1251.hpp"
@@ -18,11 +20,11 @@ using namespace test_support;
 // A program folder laid out as an install lays it out: bin/ and share/kestro/ beside it.
 TEST(ProgramDataTest, FindsTheFileBesideTheProgramThenInTheInstalledData) {
   TempFolder root;
-  MakeFolders(root / "usr/bin");
-  MakeFolders(root / "usr/share/kestro");
-  const std::string bin = root / "usr/bin/";
+  MakeFolders(root / NativePath("usr/bin"));
+  MakeFolders(root / NativePath("usr/share/kestro"));
+  const std::string bin = root / NativePath("usr/bin/");
   EXPECT_EQ(ProgramDataPath(bin, kYoTableName), bin + "kestro-yo.txt");  // none: beside
-  WriteFile(root / "usr/share/kestro/kestro-yo.txt", "ёж\t++\n");
+  WriteFile(root / NativePath("usr/share/kestro/kestro-yo.txt"), "ёж\t++\n");
   const std::string installed = ProgramDataPath(bin, kYoTableName);
   EXPECT_EQ(ReadWholeFile(installed), "ёж\t++\n");
   WriteFile(bin + "kestro-yo.txt", "ёлка\t++\n");
@@ -92,6 +94,32 @@ TEST(ProgramDataTest, ADictionaryThatKnowsNoWordsIsOneLineThatNamesIt) {
     }
   }
 }
+
+#ifdef _WIN32
+// On Windows the dictionaries lie beside the program or in the folders of DICPATH (split at
+// ";"), and Hunspell, which opens files by ANSI names, finds them in a Russian folder too.
+TEST(ProgramDataTest, WindowsFindsDictionariesBesideTheProgramAndInRussianFolders) {
+  TempFolder folder;
+  ::_putenv_s("DICPATH", (folder / "a;" + folder / "b").c_str());
+  const std::vector<std::string> folders = HunspellFolders();
+  EXPECT_EQ(folders, (std::vector<std::string>{folder / "a", folder / "b",
+                                               ProgramFolder() + "dictionaries"}));
+  ::_putenv_s("DICPATH", "Z:\\usr\\share\\hunspell");
+  const std::optional<DictionaryFiles> debian = FindHunspellDictionary("ru_RU", HunspellFolders());
+  if (!debian) GTEST_SKIP() << "hunspell-ru is not installed";
+  const std::string russian = folder / "Словари";
+  std::filesystem::create_directory(FileSystemPath(russian));
+  for (const char* name : {"ru_RU.aff", "ru_RU.dic"}) {
+    std::filesystem::copy_file(FileSystemPath(JoinPath(FolderOf(debian->aff), name)),
+                               FileSystemPath(JoinPath(russian, name)));
+  }
+  const std::optional<DictionaryFiles> copied = FindHunspellDictionary("ru_RU", {russian});
+  ASSERT_TRUE(copied);
+  HunspellSpeller speller(*copied);
+  EXPECT_TRUE(speller.Knows(Cp1251("ещё")));
+  EXPECT_FALSE(speller.Knows(Cp1251("превет")));
+}
+#endif
 
 }  // namespace
 }  // namespace kestro

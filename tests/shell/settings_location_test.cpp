@@ -15,6 +15,26 @@ namespace {
 
 using namespace test_support;  // the test support
 
+#ifdef _WIN32
+// A Windows program keeps its settings beside itself, installed or not: the XDG folders of
+// Linux play no part there (so the tests of them below are not built for Windows).
+TEST(SettingsLocationWindowsTest, TheSettingsLieBesideTheProgramInstalledOrNot) {
+  TempFolder root;
+  const std::string programDir = root / "bin\\";
+  std::filesystem::create_directories(FileSystemPath(root / "share\\kestro"));
+  ::_putenv_s("XDG_CONFIG_HOME", root.path().c_str());
+  EXPECT_EQ(UserConfigFolder(), "");
+  ::_putenv_s("XDG_CONFIG_HOME", "");
+  const std::string path = SettingsPath(SettingsFolder(programDir, UserConfigFolder()));
+  EXPECT_EQ(path, root / "bin\\KestroSet.ini");
+  const std::string deep = root / "настройки\\a\\b\\";
+  ASSERT_TRUE(MakeFolders(deep));
+  EXPECT_TRUE(std::filesystem::is_directory(FileSystemPath(deep)));
+  EXPECT_TRUE(MakeFolders(deep));  // already there
+  WriteFile(root / "file", "");
+  EXPECT_FALSE(MakeFolders(root / "file\\below"));
+}
+#else
 // Sets or unsets one environment variable for the life of a test, then puts it back.
 class ScopedEnv {
  public:
@@ -139,6 +159,8 @@ TEST_F(SettingsLocationTest, UninstalledProgramIgnoresXdgConfigHome) {
   EXPECT_TRUE(Exists(root / "bin/KestroSet.ini"));
   EXPECT_FALSE(Exists(config / "kestro"));
 }
+
+#endif
 
 }  // namespace
 }  // namespace kestro

@@ -27,8 +27,8 @@ class SettingsTest : public ::testing::Test {
 };
 
 TEST_F(SettingsTest, PathJoinsTheProgramFolder) {
-  EXPECT_EQ(SettingsPath("/opt/kestro/"), "/opt/kestro/KestroSet.ini");
-  EXPECT_EQ(SettingsPath("/opt/kestro"), "/opt/kestro/KestroSet.ini");
+  EXPECT_EQ(SettingsPath(NativePath("/opt/kestro/")), NativePath("/opt/kestro/KestroSet.ini"));
+  EXPECT_EQ(SettingsPath(NativePath("/opt/kestro")), NativePath("/opt/kestro/KestroSet.ini"));
 }
 
 TEST_F(SettingsTest, NoFileChangesNothing) {

@@ -1,5 +1,7 @@
 #include "shell/shell_commands.hpp"
 
+#include "shell/directory_run.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,6 +11,7 @@
 #include "support/cp1251.hpp"
 #include "support/recording_host.hpp"
 #include "support/temp_folder.hpp"
+#include "text/strings.hpp"
 
 namespace kestro {
 namespace {
@@ -58,7 +61,7 @@ TEST_F(ShellCommandsTest, DirectoryModeSwitch) {
   other.fileField = folder / "film.sub";
   SwitchDirectoryMode(other, true);
   EXPECT_EQ(other.subExtIndex, -1);
-  EXPECT_EQ(other.fileField, folder.path() + "/");
+  EXPECT_EQ(other.fileField, folder.path() + kPathSeparator);
   EXPECT_EQ(other.outFileName, ".out");
   ShellState empty;
   SwitchDirectoryMode(empty, true);
@@ -90,14 +93,21 @@ TEST_F(ShellCommandsTest, SingleFileCommandsAndTheIndicator) {
 }
 
 TEST_F(ShellCommandsTest, DirectoryRunsVisitEveryMatchingFile) {
-  for (const char* name : {"a.txt", "B.TXT", "c d.txt", "\xE0.txt", "e.tx", "note"}) {
+#ifdef _WIN32
+  const std::string russian = "а";  // names are UTF-8 there, and a lone 0xE0 no name
+#else
+  const std::string russian = "\xE0";
+#endif
+  for (const std::string& name :
+       std::vector<std::string>{"a.txt", "B.TXT", "c d.txt", russian + ".txt", "e.tx", "note"}) {
     WriteFile(folder / name, "x  y\r\n");
   }
-  ::mkdir((folder / "dir.txt").c_str(), 0755);
+  MakeFolder(folder / "dir.txt");
   state.fileField = folder / "whatever.txt";
   SwitchDirectoryMode(state, true);
   RunShellCommand(ShellCommand::kCorrection, state, host);
-  for (const char* out : {"a.out", "B.out", "c d.out", "\xE0.out"}) {
+  for (const std::string& out :
+       std::vector<std::string>{"a.out", "B.out", "c d.out", russian + ".out"}) {
     EXPECT_EQ(ReadFile(folder / out), "x y\r\n") << out;
   }
   EXPECT_FALSE(Exists(folder / "e.out"));
@@ -112,6 +122,14 @@ TEST_F(ShellCommandsTest, DirectoryRunsVisitEveryMatchingFile) {
   EXPECT_FALSE(Exists(folder / "a.corr"));
   EXPECT_FALSE(state.outFileIndicator);
 }
+
+#ifdef _WIN32
+// A folder run over a UNC share keeps the two separators the share's name starts with.
+TEST(DirectoryPatternTest, AShareKeepsItsLeadingSeparators) {
+  EXPECT_EQ(DirectoryPattern("\\\\server\\share\\", "*.txt"), "\\\\server\\share\\*.txt");
+  EXPECT_EQ(DirectoryPattern("C:\\subs\\\\", "*.txt"), "C:\\subs\\*.txt");
+}
+#endif
 
 TEST_F(ShellCommandsTest, AShortNameEndsTheRunWithAFileError) {
   WriteFile(folder / "a.tx", "x\r\n");

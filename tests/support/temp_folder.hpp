@@ -2,11 +2,33 @@
 // to write and read fixture files byte for byte.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kestro::test_support {
+
+// A path the test writes with "/" in the platform's form: with "\\" on Windows.
+[[nodiscard]] inline std::string NativePath(std::string_view path) {
+  std::string native(path);
+#ifdef _WIN32
+  for (char& c : native) {
+    if (c == '/') c = '\\';
+  }
+#endif
+  return native;
+}
+
+// A UTF-8 path as std::filesystem and the file streams take it (on Windows they would read
+// a narrow string in the ANSI code page).
+[[nodiscard]] inline std::filesystem::path FileSystemPath(const std::string& path) {
+#ifdef _WIN32
+  return std::filesystem::path(std::u8string(path.begin(), path.end()));
+#else
+  return path;
+#endif
+}
 
 class TempFolder {
  public:
@@ -24,6 +46,8 @@ class TempFolder {
 };
 
 void WriteFile(const std::string& path, std::string_view bytes);
+// Makes the folder `path` (rwxr-xr-x where permission bits exist).
+void MakeFolder(const std::string& path);
 [[nodiscard]] std::string ReadFile(const std::string& path);
 [[nodiscard]] bool Exists(const std::string& path);
 // The bytes of the file at `path`, or "<none>" when there is none.

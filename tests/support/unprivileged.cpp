@@ -1,5 +1,15 @@
 #include "support/unprivileged.hpp"
 
+#ifdef _WIN32
+namespace kestro::test_support {
+
+// The read-only attribute stops every user on Windows, administrators too.
+void AsUnprivilegedUser(const std::function<void()>& body) {
+  body();
+}
+
+}  // namespace kestro::test_support
+#else
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -35,3 +45,4 @@ void AsUnprivilegedUser(const std::function<void()>& body) {
 }
 
 }  // namespace kestro::test_support
+#endif

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "support/cp1251.hpp"
+#include "support/temp_folder.hpp"
 
 namespace kestro {
 namespace {
 
 using namespace std::string_literals;
 using test_support::Cp1251;
+using test_support::NativePath;
 
 // Windows-1251 spellings used below.
 const std::string kYoCapital = "\xA8";               // Ё
@@ -251,9 +253,9 @@ TEST(JoinLinesTest, PutsSeparatorBetweenItems) {
 }
 
 TEST(FileNameTest, JoinsAndReplacesExtensions) {
-  EXPECT_EQ(JoinPath("/dir", "x.ini"), "/dir/x.ini");
-  EXPECT_EQ(JoinPath("/dir/", "x.ini"), "/dir/x.ini");
-  EXPECT_EQ(JoinPath("", "x.ini"), "/x.ini");
+  EXPECT_EQ(JoinPath(NativePath("/dir"), "x.ini"), NativePath("/dir/x.ini"));
+  EXPECT_EQ(JoinPath(NativePath("/dir/"), "x.ini"), NativePath("/dir/x.ini"));
+  EXPECT_EQ(JoinPath("", "x.ini"), NativePath("/x.ini"));
   EXPECT_EQ(ExtractExt("a.txt"), "txt");
   EXPECT_EQ(ExtractExt("x.tx"), "");
   EXPECT_EQ(ExtractExt("/noext"), "/noext");

@@ -6,7 +6,9 @@
 #include "shell/ui/ui_text.hpp"
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ                    // POSIX only
   std::signal(SIGXFSZ, SIG_IGN);  // a file-size limit fails a write instead of killing us
+#endif
   QApplication application(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(kestro::ui::kApplicationTitle));
   QApplication::setFont(kestro::ui::DisplayFont());

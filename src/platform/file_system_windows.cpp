@@ -1,0 +1,161 @@
+// The file-system services on Windows: wide-character APIs, Windows' own wildcard matching
+// (case-insensitive, as Explorer and cmd.exe match), replacement by MoveFileExW.
+#include "platform/win32.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "platform/file_system.hpp"
+#include "platform/windows_text.hpp"
+#include "text/strings.hpp"
+
+namespace kestro {
+namespace {
+
+DWORD AttributesOf(std::string_view path) {
+  return ::GetFileAttributesW(WideFromUtf8(path).c_str());
+}
+
+bool IsFolder(std::string_view path) {
+  const DWORD attributes = AttributesOf(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+std::vector<FolderEntry> ListMatchingEntries(std::string_view pattern) {
+  const std::size_t cut = pattern.rfind(kPathSeparator);
+  const std::string folder = FolderOf(pattern);
+  const std::string_view mask = cut == std::string_view::npos ? pattern : pattern.substr(cut + 1);
+  std::vector<FolderEntry> entries;
+  if (mask.empty()) return entries;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search =
+      ::FindFirstFileExW(WideFromUtf8(JoinPath(folder, mask)).c_str(), FindExInfoBasic, &found,
+                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (search == INVALID_HANDLE_VALUE) return entries;
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    entries.push_back(
+        {Utf8FromWide(name), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  std::sort(entries.begin(), entries.end(),
+            [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
+bool IsReadableFolder(const std::string& path) {
+  if (!IsFolder(path)) return false;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = ::FindFirstFileW(WideFromUtf8(JoinPath(path, "*")).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  ::FindClose(search);
+  return true;
+}
+
+bool FileExists(std::string_view path) {
+  if (path.empty()) return false;
+  if (HasWildcards(path)) {
+    const std::vector<FolderEntry> entries = ListMatchingEntries(path);
+    return !entries.empty() && !entries.front().isFolder;
+  }
+  const DWORD attributes = AttributesOf(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool RemoveFile(std::string_view path) noexcept {
+  if (path.empty()) return false;
+  try {
+    if (::DeleteFileW(WideFromUtf8(path).c_str()) != 0) return true;
+    SetErrnoFromLastError();
+    return false;
+  } catch (...) {  // an allocation failure while converting the path
+    return false;
+  }
+}
+
+bool IsWriteProtected(std::string_view path) {
+  const DWORD attributes = AttributesOf(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+bool ReplaceFile(std::string_view from, std::string_view to) noexcept {
+  if (from.empty() || to.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  try {
+    const std::wstring source = WideFromUtf8(from);
+    const std::wstring target = WideFromUtf8(to);
+    // The new text reaches the disk before it takes the old one's place: a power cut
+    // leaves one or the other, never an empty file.
+    const HANDLE file = ::CreateFileW(source.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      SetErrnoFromLastError();
+      return false;
+    }
+    const bool flushed = ::FlushFileBuffers(file) != 0;
+    const DWORD flushError = ::GetLastError();
+    ::CloseHandle(file);
+    if (!flushed) {
+      SetErrnoFromWindowsError(flushError);
+      return false;
+    }
+    // A read-only file at `to` refuses this, as the permission bits do elsewhere; a file
+    // another program holds open is a sharing violation; either leaves both as they were.
+    if (::MoveFileExW(source.c_str(), target.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+      SetErrnoFromWindowsError(WhyNotReplaced(target, ::GetLastError()));
+      return false;
+    }
+    return true;
+  } catch (...) {  // an allocation failure while converting the paths
+    errno = ENOMEM;
+    return false;
+  }
+}
+
+std::string CurrentFolder() {
+  const DWORD size = ::GetCurrentDirectoryW(0, nullptr);
+  if (size == 0) return {};
+  std::wstring folder(size, L'\0');
+  const DWORD length = ::GetCurrentDirectoryW(size, folder.data());
+  if (length == 0 || length >= size) return {};
+  folder.resize(length);
+  return Utf8FromWide(folder);
+}
+
+std::string ProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return std::string(1, kPathSeparator);
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);  // a long path: the name was cut
+  }
+  const std::string program = Utf8FromWide(path);
+  return program.substr(0, program.rfind(kPathSeparator) + 1);
+}
+
+double LocalDayCount() {
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  std::tm local{};
+  local.tm_year = now.wYear - 1900;
+  local.tm_mon = now.wMonth - 1;
+  local.tm_mday = now.wDay;
+  local.tm_hour = now.wHour;
+  local.tm_min = now.wMinute;
+  local.tm_sec = now.wSecond;
+  return DayCount(local);
+}
+
+}  // namespace kestro
