@@ -38,13 +38,25 @@ std::string Cp1251OfRussian(std::string_view utf8) {
   return out;
 }
 
+// LowerChar1251 of every byte, looked up: words are lowered byte by byte.
+constexpr std::array<unsigned char, 256> kLower = [] {
+  std::array<unsigned char, 256> lower{};
+  for (int b = 0; b < 256; ++b)
+    lower[b] = static_cast<unsigned char>(LowerChar1251(static_cast<char>(b)));
+  return lower;
+}();
+
+unsigned char Lower(char c) {
+  return kLower[static_cast<unsigned char>(c)];
+}
+
 // A short word in small letters packed into a number: its bytes, then its length. Words of
 // more than seven bytes are in no list and pack to 0.
 std::uint64_t PackedSmall(std::string_view word) {
   if (word.empty() || word.size() > 7) return 0;
   std::uint64_t packed = 0;
   for (const char c : word)
-    packed = (packed << 8) | static_cast<unsigned char>(LowerChar1251(c));
+    packed = (packed << 8) | Lower(c);
   return (packed << 8) | word.size();
 }
 
@@ -76,8 +88,7 @@ class WordTable {
   // letter and length alone: no word of the lists has both.
   [[nodiscard]] std::uint8_t ListsOf(std::string_view word) const {
     if (word.empty() || word.size() > kLongest) return 0;
-    const auto first = static_cast<unsigned char>(LowerChar1251(word.front()));
-    if ((lengths_[first] & (1U << (word.size() - 1))) == 0) return 0;
+    if ((lengths_[Lower(word.front())] & (1U << (word.size() - 1))) == 0) return 0;
     const std::uint64_t packed = PackedSmall(word);
     for (std::size_t slot = Slot(packed);; slot = (slot + 1) % kSlots) {
       if (keys_[slot] == packed) return lists_[slot];
@@ -256,7 +267,7 @@ bool EndsSentence(std::string_view word) {
 WordFacts DescribeWord(std::string_view word) {
   WordFacts facts;
   const auto set = [&facts](std::uint16_t flag, bool on) {
-    if (on) facts.flags |= flag;
+    facts.flags |= static_cast<std::uint16_t>(on ? flag : 0);
   };
   if (word.empty()) return facts;
   // Most words start with a letter and end with a small one: no quotes, tags or marks stand

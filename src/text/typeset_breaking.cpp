@@ -1,6 +1,7 @@
 #include "text/typeset_breaking.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "text/russian_typography.hpp"
@@ -42,6 +43,74 @@ std::uint8_t GapFlags(typography::BreakTraits traits) {
 
 std::int64_t Square(std::int64_t x) {
   return x * x;
+}
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+// The spaces of a line as bits, one per byte (the bits past its end set), for the sparse
+// cut's look for word ends, which a byte-by-byte scan would make at every word.
+class SpaceBits {
+ public:
+  SpaceBits(std::string_view s, std::vector<std::uint64_t>& bits) : bits_(bits), size_(s.size()) {
+    bits.resize(s.size() / 64 + 1);
+    for (std::size_t word = 0; word < bits.size(); ++word) {
+      // Gathered in a register: a store per byte would wait on the one before.
+      const std::string_view block = s.substr(std::min(64 * word, s.size()), 64);
+      std::uint64_t found = 0;
+      for (std::size_t i = 0; i < block.size(); ++i)
+        found |= static_cast<std::uint64_t>(block[i] == ' ') << i;
+      bits[word] = found;
+    }
+    bits.back() |= ~std::uint64_t{0} << (s.size() % 64);
+  }
+
+  // The first space at `from` or after it; the line's size when none is.
+  [[nodiscard]] std::size_t FirstSpaceFrom(std::size_t from) const { return First(from, 0); }
+  // The first byte that is not a space at `from` or after it; the size when none is.
+  [[nodiscard]] std::size_t FirstWordByteFrom(std::size_t from) const {
+    return First(from, ~std::uint64_t{0});
+  }
+  // The last space before `before`, kNone when none is.
+  [[nodiscard]] std::size_t LastSpaceBefore(std::size_t before) const { return Last(before, 0); }
+  // The last byte that is not a space before `before`, kNone when none is.
+  [[nodiscard]] std::size_t LastWordByteBefore(std::size_t before) const {
+    return Last(before, ~std::uint64_t{0});
+  }
+
+ private:
+  // `flip` 0 looks for set bits, all ones for clear ones.
+  [[nodiscard]] std::size_t First(std::size_t from, std::uint64_t flip) const {
+    if (from >= size_) return size_;
+    std::size_t word = from / 64;
+    std::uint64_t bits = (bits_[word] ^ flip) & (~std::uint64_t{0} << (from % 64));
+    while (bits == 0) {
+      if (++word == bits_.size()) return size_;
+      bits = bits_[word] ^ flip;
+    }
+    return std::min(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)), size_);
+  }
+  [[nodiscard]] std::size_t Last(std::size_t before, std::uint64_t flip) const {
+    if (before == 0) return kNone;
+    const std::size_t at = std::min(before, size_) - 1;  // the last byte looked at
+    std::size_t word = at / 64;
+    std::uint64_t bits = (bits_[word] ^ flip) & (~std::uint64_t{0} >> (63 - at % 64));
+    while (bits == 0) {
+      if (word-- == 0) return kNone;
+      bits = bits_[word] ^ flip;
+    }
+    return word * 64 + 63 - static_cast<std::size_t>(std::countl_zero(bits));
+  }
+
+  const std::vector<std::uint64_t>& bits_;
+  std::size_t size_;
+};
+
+// A sparse cut's cost as one number: the choices it compares leave as many lines, so the
+// lines count for nothing; a line of at most 2 047 bytes has at most 1 023 breaks and a
+// shape below 2^32 (each line's square below 2^22), so the fields never meet.
+std::uint64_t SparseKeyOf(std::int64_t forbidden, std::int64_t plain, std::int64_t shape) {
+  return (static_cast<std::uint64_t>(forbidden) << 43) | (static_cast<std::uint64_t>(plain) << 32) |
+         static_cast<std::uint64_t>(shape);
 }
 
 }  // namespace
@@ -185,6 +254,10 @@ inline TypesetCutter::Cost TypesetCutter::BreakCost(std::size_t last, std::int64
   return CostOfBreak(Gap(last), length, nextLength);
 }
 
+std::uint64_t TypesetCutter::SparseKey(const Cost& cost) {
+  return SparseKeyOf(cost.forbidden, cost.plain, cost.shape);
+}
+
 inline TypesetCutter::Cost TypesetCutter::CostOfBreak(std::uint8_t gap, std::int64_t length,
                                                       std::int64_t nextLength) const {
   const bool punctuation = (gap & kAfterPunctuation) != 0;
@@ -320,13 +393,14 @@ std::size_t TypesetCutter::CutWindow(bool last, LineList& lines) {
 // Where the lines of a choice of the fewest lines may start: the k-th line no later than
 // the plain fill from the start starts it and no sooner than the plain fill from the end
 // does, and every word between can start it. Only the words there, and the word before
-// each such run, are looked at.
+// each such run, are looked at; the spaces of the line are found once, as bits.
 bool TypesetCutter::CutSparse(LineList& lines) {
   if (options_.fromEnd || options_.analyseWide) return false;
   // A line of one window: each word takes two bytes at least, with its space.
   if (line_.size() + 1 > 2 * windowWords_) return false;
   const std::string_view s = line_;
   const std::size_t size = s.size();
+  const SpaceBits spaces(s, spaceBits_);
   // The first word takes the spaces before it, the last those after it.
   const auto from = [this](std::size_t begin) { return begin == textBegin_ ? 0 : begin; };
   const auto to = [this, size](std::size_t end) { return end == textEnd_ ? size : end; };
@@ -339,18 +413,15 @@ bool TypesetCutter::CutSparse(LineList& lines) {
     if (size <= room) break;  // the rest fits
     // The last word end within the room that is not the text's end (that one is not
     // within it), else the word at `begin` alone.
-    std::size_t end = std::min(room, textEnd_ - 1);
-    while (end > begin && !(s[end] == ' ' && s[end - 1] != ' '))
-      --end;
-    if (end <= begin) {
-      end = begin;
-      while (end < size && s[end] != ' ')
-        ++end;
+    const std::size_t space = spaces.LastSpaceBefore(std::min(room, textEnd_ - 1) + 1);
+    std::size_t end = 0;
+    if (space != kNone && space > begin) {
+      end = spaces.LastWordByteBefore(space) + 1;
+    } else {
+      end = spaces.FirstSpaceFrom(begin);
       if (end >= textEnd_) break;  // one word, the last
     }
-    begin = end;
-    while (s[begin] == ' ')
-      ++begin;
+    begin = spaces.FirstWordByteFrom(end);
   }
   const std::size_t count = latest_.size();
   if (count == 1) {
@@ -362,51 +433,30 @@ bool TypesetCutter::CutSparse(LineList& lines) {
   std::size_t end = textEnd_;
   for (std::size_t k = count; k-- > 1;) {
     const std::size_t reach = to(end);
-    std::size_t begin = reach > width_ ? reach - width_ : 0;
-    begin = std::max(begin, textBegin_ + 1);
-    while (begin < end && !(s[begin] != ' ' && s[begin - 1] == ' '))
-      ++begin;
-    if (begin >= end) {  // the word before `end` alone
-      begin = end - 1;
-      while (s[begin - 1] != ' ')
-        --begin;
-    }
+    const std::size_t lowest = std::max(reach > width_ ? reach - width_ : 0, textBegin_ + 1);
+    std::size_t begin = spaces.FirstWordByteFrom(spaces.FirstSpaceFrom(lowest - 1));
+    if (begin >= end) begin = spaces.LastSpaceBefore(end) + 1;  // the word before `end` alone
+    // The fills always agree; should they not, the general cut decides.
+    if (begin <= textBegin_ || begin > latest_[k]) return false;
     soonest_[k] = begin;
-    if (begin > latest_[k]) return false;  // the fills disagree: left to the general cut
-    while (s[begin - 1] == ' ')
-      --begin;
-    end = begin;
+    end = spaces.LastWordByteBefore(begin) + 1;
   }
 
   // The words that may start each line, each run after the word before it.
   spans_.clear();
   runs_.assign(count + 1, 0);
-  spans_.push_back({textBegin_, 0});
+  spans_.push_back({textBegin_, spaces.FirstSpaceFrom(textBegin_)});
   runs_[1] = spans_.size();
   for (std::size_t k = 1; k < count; ++k) {
-    std::size_t at = soonest_[k];
-    std::size_t before = at;
-    while (s[before - 1] == ' ')
-      --before;
-    std::size_t start = before;
-    while (start > 0 && s[start - 1] != ' ')
-      --start;
-    spans_.push_back({start, before});
-    while (at <= latest_[k]) {
-      const std::size_t begin = at;
-      while (at < size && s[at] != ' ')
-        ++at;
-      spans_.push_back({begin, at});
-      while (at < size && s[at] == ' ')
-        ++at;
+    const std::size_t before = spaces.LastWordByteBefore(soonest_[k]) + 1;
+    const std::size_t space = spaces.LastSpaceBefore(before);
+    spans_.push_back({space == kNone ? 0 : space + 1, before});
+    for (std::size_t at = soonest_[k]; at <= latest_[k];) {
+      const std::size_t wordEnd = spaces.FirstSpaceFrom(at);
+      spans_.push_back({at, wordEnd});
+      at = spaces.FirstWordByteFrom(wordEnd);
     }
     runs_[k + 1] = spans_.size();
-  }
-  if (spans_[0].end == 0) {  // the first word's end, unless a run holds it already
-    std::size_t at = textBegin_;
-    while (at < size && s[at] != ' ')
-      ++at;
-    spans_[0].end = at;
   }
 
   // What the rules say of each word of the runs and of the gap before each that may start
@@ -434,11 +484,12 @@ bool TypesetCutter::CutSparse(LineList& lines) {
     }
   }
 
-  // The choice of CutWindow, run over these words only, from the last line back.
+  // The choice of CutWindow, run over these words only, from the last line back. Every
+  // choice weighed for one word leaves as many lines, so the costs compare as one number.
   for (std::size_t x = runs_[count - 1] + 1; x < runs_[count]; ++x) {
     SpanSlot& slot = spanSlots_[x];
     slot.firstLength = size - spans_[x].begin;
-    slot.best = LastLineCost(static_cast<std::int64_t>(slot.firstLength));
+    slot.best = SparseKey(LastLineCost(static_cast<std::int64_t>(slot.firstLength)));
     slot.next = n;
   }
   for (std::size_t k = count - 1; k-- > 0;) {
@@ -446,21 +497,20 @@ bool TypesetCutter::CutSparse(LineList& lines) {
     for (std::size_t x = first; x < runs_[k + 1]; ++x) {
       SpanSlot& slot = spanSlots_[x];
       const std::size_t begin = from(spans_[x].begin);
-      Cost chosen;
-      bool found = false;
+      std::uint64_t chosen = std::numeric_limits<std::uint64_t>::max();
       // From the longest line down, as CutWindow weighs them.
-      for (std::size_t t = runs_[k + 2] - 1; t > runs_[k + 1]; --t) {
-        const WordAt& last = spans_[t - 1];
-        const std::size_t length = last.end - begin;
-        if (length > width_ && last.begin != spans_[x].begin) continue;
+      std::size_t t = runs_[k + 2] - 1;
+      while (spans_[t - 1].end - begin > width_ && spans_[t - 1].begin != spans_[x].begin)
+        --t;
+      for (; t > runs_[k + 1]; --t) {
+        const std::size_t length = spans_[t - 1].end - begin;
         const SpanSlot& next = spanSlots_[t];
-        Cost cost = CostOfBreak(next.gap, static_cast<std::int64_t>(length),
-                                static_cast<std::int64_t>(next.firstLength)) +
-                    next.best;
-        ++cost.lines;
-        if (!found || cost < chosen) {
-          found = true;
-          chosen = cost;
+        const std::uint64_t key =
+            SparseKey(CostOfBreak(next.gap, static_cast<std::int64_t>(length),
+                                  static_cast<std::int64_t>(next.firstLength))) +
+            next.best;
+        if (key < chosen) {
+          chosen = key;
           slot.next = t;
           slot.firstLength = length;
         }
@@ -468,11 +518,8 @@ bool TypesetCutter::CutSparse(LineList& lines) {
       slot.best = chosen;
     }
   }
-  for (std::size_t x = 0; x < n; x = spanSlots_[x].next) {
-    const std::size_t begin = from(spans_[x].begin);
-    const SpanSlot& slot = spanSlots_[x];
-    lines.Add(s.substr(begin, slot.firstLength));
-  }
+  for (std::size_t x = 0; x < n; x = spanSlots_[x].next)
+    lines.Add(s.substr(from(spans_[x].begin), spanSlots_[x].firstLength));
   return true;
 }
 

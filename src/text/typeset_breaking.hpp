@@ -133,8 +133,9 @@ class TypesetCutter {
     std::size_t begin;  // in the line, without the spaces around it
     std::size_t end;
   };
+  static std::uint64_t SparseKey(const Cost& cost);
   struct SpanSlot {
-    Cost best;                    // of the words from this one to the line's end
+    std::uint64_t best = 0;       // of the words from this one to the line's end, as a key
     std::size_t firstLength = 0;  // of that best choice's first line
     std::size_t next = 0;         // the word that starts its second line
     std::uint8_t gap = 0;         // what the rules say of the gap before this word
@@ -145,6 +146,7 @@ class TypesetCutter {
   std::vector<std::size_t> runs_;     // where each line's run starts in spans_
   std::vector<typography::WordFacts> spanFacts_;
   std::vector<SpanSlot> spanSlots_;
+  std::vector<std::uint64_t> spaceBits_;
 };
 
 }  // namespace kestro
