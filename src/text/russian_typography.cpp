@@ -46,13 +46,13 @@ constexpr std::array<unsigned char, 256> kLower = [] {
   return lower;
 }();
 
-unsigned char Lower(char c) {
+constexpr unsigned char Lower(char c) {
   return kLower[static_cast<unsigned char>(c)];
 }
 
 // A short word in small letters packed into a number: its bytes, then its length. Words of
 // more than seven bytes are in no list and pack to 0.
-std::uint64_t PackedSmall(std::string_view word) {
+constexpr std::uint64_t PackedSmall(std::string_view word) {
   if (word.empty() || word.size() > 7) return 0;
   std::uint64_t packed = 0;
   for (const char c : word)
@@ -107,30 +107,32 @@ class WordTable {
   std::array<std::uint8_t, 256> lengths_{};   // bit n - 1: a word of n bytes starts so
 };
 
+WordTable MakeWords() {
+  WordTable t;
+  // Words a line does not end with: one-letter words, short prepositions and
+  // conjunctions, and the negations.
+  t.Add({"в",   "и",   "с",     "к",      "а",    "о",    "у",      "я",   "на",  "не",
+         "ни",  "по",  "за",    "из",     "от",   "до",   "но",     "да",  "во",  "со",
+         "ко",  "об",  "обо",   "изо",    "ото",  "без",  "для",    "при", "про", "над",
+         "под", "или", "из-за", "из-под", "безо", "подо", "передо", "ль",  "аж",  "уж"},
+        kKeepsNextList);
+  // Particles that do not start a line: they stay with the word before.
+  t.Add({"бы", "б", "ли", "ль", "же", "ж"}, kKeepsPreviousList);
+  // Particles joined by a hyphen to the word before: кто-то, ну-ка, как-нибудь.
+  t.Add({"то", "ка", "либо", "нибудь", "таки", "де"}, kHyphenParticleList);
+  // Units and signs written after a number.
+  t.Add(
+      {"%",   "°",   "км", "м",   "см",   "мм",  "кг",  "г",    "мг",  "т",    "л",    "мл", "ч",
+       "мин", "сек", "с",  "руб", "р",    "коп", "млн", "млрд", "тыс", "долл", "$",    "шт", "га",
+       "кв",  "гб",  "мб", "кб",  "км/ч", "м/с", "лет", "года", "год", "кал",  "ккал", "вт", "квт"},
+      kUnitList);
+  // "г-н", "г-жа" before a name.
+  t.Add({"г-н", "г-жа"}, kTitleList);
+  return t;
+}
+
 const WordTable& Words() {
-  static const WordTable table = [] {
-    WordTable t;
-    // Words a line does not end with: one-letter words, short prepositions and
-    // conjunctions, and the negations.
-    t.Add({"в",   "и",   "с",     "к",      "а",    "о",    "у",      "я",   "на",  "не",
-           "ни",  "по",  "за",    "из",     "от",   "до",   "но",     "да",  "во",  "со",
-           "ко",  "об",  "обо",   "изо",    "ото",  "без",  "для",    "при", "про", "над",
-           "под", "или", "из-за", "из-под", "безо", "подо", "передо", "ль",  "аж",  "уж"},
-          kKeepsNextList);
-    // Particles that do not start a line: they stay with the word before.
-    t.Add({"бы", "б", "ли", "ль", "же", "ж"}, kKeepsPreviousList);
-    // Particles joined by a hyphen to the word before: кто-то, ну-ка, как-нибудь.
-    t.Add({"то", "ка", "либо", "нибудь", "таки", "де"}, kHyphenParticleList);
-    // Units and signs written after a number.
-    t.Add({"%",    "°",   "км",   "м",    "см",  "мм",  "кг",   "г",  "мг",  "т",
-           "л",    "мл",  "ч",    "мин",  "сек", "с",   "руб",  "р",  "коп", "млн",
-           "млрд", "тыс", "долл", "$",    "шт",  "га",  "кв",   "гб", "мб",  "кб",
-           "км/ч", "м/с", "лет",  "года", "год", "кал", "ккал", "вт", "квт"},
-          kUnitList);
-    // "г-н", "г-жа" before a name.
-    t.Add({"г-н", "г-жа"}, kTitleList);
-    return t;
-  }();
+  static const WordTable table = MakeWords();
   return table;
 }
 
@@ -141,7 +143,7 @@ bool IsNumberSign(std::string_view core) {
 
 // "т" before "е", "д", "п", "к", "н": the short forms "т. е." and the like.
 bool IsThatIsStart(std::uint64_t small) {
-  static const std::uint64_t that = PackedSmall("\xF2");
+  constexpr std::uint64_t that = PackedSmall("\xF2");
   return small == that;
 }
 bool IsThatIsEnd(std::uint64_t small) {
@@ -246,7 +248,7 @@ bool IsInitials(std::string_view word) {
 
 // "г.": господин before a name, or год after a number, which may end a sentence.
 bool IsG(std::uint64_t small, bool dotAfter) {
-  static const std::uint64_t g = PackedSmall("\xE3");
+  constexpr std::uint64_t g = PackedSmall("\xE3");
   return small == g && dotAfter;
 }
 
