@@ -53,15 +53,20 @@ class SpaceBits {
  public:
   SpaceBits(std::string_view s, std::vector<std::uint64_t>& bits) : bits_(bits), size_(s.size()) {
     bits.resize(s.size() / 64 + 1);
-    for (std::size_t word = 0; word < bits.size(); ++word) {
-      // Gathered in a register: a store per byte would wait on the one before.
-      const std::string_view block = s.substr(std::min(64 * word, s.size()), 64);
-      std::uint64_t found = 0;
-      for (std::size_t i = 0; i < block.size(); ++i)
-        found |= static_cast<std::uint64_t>(block[i] == ' ') << i;
-      bits[word] = found;
-    }
-    bits.back() |= ~std::uint64_t{0} << (s.size() % 64);
+    // Gathered in a register, a whole word at a time where one is: a store per byte would
+    // wait on the one before.
+    for (std::size_t word = 0; word + 1 < bits.size(); ++word)
+      bits[word] = SpacesOf(s.data() + 64 * word, 64);
+    bits.back() = SpacesOf(s.data() + 64 * (bits.size() - 1), s.size() % 64) |
+                  ~std::uint64_t{0} << (s.size() % 64);
+  }
+
+  // The spaces of `count` bytes (at most 64) at `p`.
+  static std::uint64_t SpacesOf(const char* p, std::size_t count) {
+    std::uint64_t found = 0;
+    for (std::size_t i = 0; i < count; ++i)
+      found |= static_cast<std::uint64_t>(p[i] == ' ') << i;
+    return found;
   }
 
   // The first space at `from` or after it; the line's size when none is.
@@ -104,14 +109,6 @@ class SpaceBits {
   const std::vector<std::uint64_t>& bits_;
   std::size_t size_;
 };
-
-// A sparse cut's cost as one number: the choices it compares leave as many lines, so the
-// lines count for nothing; a line of at most 2 047 bytes has at most 1 023 breaks and a
-// shape below 2^32 (each line's square below 2^22), so the fields never meet.
-std::uint64_t SparseKeyOf(std::int64_t forbidden, std::int64_t plain, std::int64_t shape) {
-  return (static_cast<std::uint64_t>(forbidden) << 43) | (static_cast<std::uint64_t>(plain) << 32) |
-         static_cast<std::uint64_t>(shape);
-}
 
 }  // namespace
 
@@ -252,10 +249,6 @@ std::uint8_t TypesetCutter::Gap(std::size_t d) {
 inline TypesetCutter::Cost TypesetCutter::BreakCost(std::size_t last, std::int64_t length,
                                                     std::int64_t nextLength) {
   return CostOfBreak(Gap(last), length, nextLength);
-}
-
-std::uint64_t TypesetCutter::SparseKey(const Cost& cost) {
-  return SparseKeyOf(cost.forbidden, cost.plain, cost.shape);
 }
 
 inline TypesetCutter::Cost TypesetCutter::CostOfBreak(std::uint8_t gap, std::int64_t length,

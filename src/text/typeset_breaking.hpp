@@ -133,7 +133,13 @@ class TypesetCutter {
     std::size_t begin;  // in the line, without the spaces around it
     std::size_t end;
   };
-  static std::uint64_t SparseKey(const Cost& cost);
+  // A sparse cut's cost as one number: the choices it compares leave as many lines, so the
+  // lines count for nothing; a line of at most 2 047 bytes has at most 1 023 breaks and a
+  // shape below 2^32 (each line's square below 2^22), so the fields never meet.
+  static std::uint64_t SparseKey(const Cost& cost) {
+    return (static_cast<std::uint64_t>(cost.forbidden) << 43) |
+           (static_cast<std::uint64_t>(cost.plain) << 32) | static_cast<std::uint64_t>(cost.shape);
+  }
   struct SpanSlot {
     std::uint64_t best = 0;       // of the words from this one to the line's end, as a key
     std::size_t firstLength = 0;  // of that best choice's first line
