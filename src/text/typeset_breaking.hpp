@@ -43,7 +43,8 @@ class TypesetCutter {
   // Replaces `lines` by the cut of `line`: views into `line`, valid while it lives. A line
   // without words (empty, or spaces only) gives no line.
   void Cut(std::string_view line, LineList& lines);
-  // The same without the fast way for two lines, for tests that hold the two side by side.
+  // The same without the shortcuts (two lines; the sparse look at a line of one window), for
+  // tests that hold the two side by side.
   void CutWithoutShortcut(std::string_view line, LineList& lines);
 
  private:
