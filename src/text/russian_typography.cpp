@@ -84,8 +84,8 @@ class WordTable {
       lengths_[static_cast<unsigned char>(packed >> (8 * size))] |= 1U << (size - 1);
     }
   }
-  // The lists that hold `word`, in any letter case. Most words are looked up by their first
-  // letter and length alone: no word of the lists has both.
+  // The lists that hold `word`, in any letter case. Most words are answered by their first
+  // letter and length alone, which no listed word shares.
   [[nodiscard]] std::uint8_t ListsOf(std::string_view word) const {
     if (word.empty() || word.size() > kLongest) return 0;
     if ((lengths_[Lower(word.front())] & (1U << (word.size() - 1))) == 0) return 0;
