@@ -64,6 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kestro::LineList typesetLines;
   typeset.Cut(line, typesetLines);
   Check(Words(typesetLines) == words, "the typeset cut keeps every word");
+  kestro::LineList general;
+  typeset.CutWithoutShortcut(line, general);
+  Check(typesetLines == general, "the typeset cut's shortcuts choose as its general cut does");
   for (const std::string_view piece : typesetLines) {
     // The spaces at the ends of the line stay with its first and last line.
     Check(Words(piece).size() <= 1 ||

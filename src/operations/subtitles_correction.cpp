@@ -31,16 +31,35 @@ bool RestoresYo(const ProcessingOptions& options) {
   return options.RestoreYo && !options.ChangeYo;
 }
 
+// A capital after a joiner, which the case correction may lower: "Сан-Диего", "=Слово".
+void AddCapitalsAfterJoiners(BytePairSet& pairs) {
+  for (const char joiner : {'\'', '"', '=', '-'}) {
+    for (int b = 0; b < 256; ++b) {
+      const auto c = static_cast<char>(b);
+      if (IsLatinCapital(c) || IsCyrillicCapital(c)) pairs.Add(joiner, c);
+    }
+  }
+}
+
+BytePairSet CapitalsAfterJoiners() {
+  BytePairSet pairs;
+  AddCapitalsAfterJoiners(pairs);
+  return pairs;
+}
+
 // The pairs of neighbouring bytes (see BytePairSet) without which no step changes a line:
 // the bytes some step replaces or removes, two spaces, a space or a tag at an end, and,
 // with the case correction, a capital after a joiner. Russian typography changes only a
-// dash that follows a space; the ё restoration only a word with е.
+// dash that stands alone, so a space or the line's end follows it (a space before it would
+// also let through every " -->" of a file with times); the ё restoration only a word with е.
 BytePairSet ChangingPairs(const ProcessingOptions& options) {
   BytePairSet pairs;
   std::string replaced = {'\0'};
   if (options.RussianTypography) {
-    for (const char dash : {'-', kEnDash})
-      pairs.Add(' ', dash);
+    for (const char dash : {'-', kEnDash}) {
+      pairs.Add(dash, ' ');
+      pairs.Add(dash, BytePairSet::kLineEnd);
+    }
   } else {
     replaced += kEnDash;
   }
@@ -54,14 +73,7 @@ BytePairSet ChangingPairs(const ProcessingOptions& options) {
     pairs.Add(BytePairSet::kLineStart, end);
   for (const char end : {' ', '>'})
     pairs.Add(end, BytePairSet::kLineEnd);
-  if (options.CaseCorrection) {
-    for (const char joiner : {'\'', '"', '=', '-'}) {
-      for (int b = 0; b < 256; ++b) {
-        const auto c = static_cast<char>(b);
-        if (IsLatinCapital(c) || IsCyrillicCapital(c)) pairs.Add(joiner, c);
-      }
-    }
-  }
+  if (options.CaseCorrection) AddCapitalsAfterJoiners(pairs);
   return pairs;
 }
 
@@ -70,7 +82,9 @@ BytePairSet ChangingPairs(const ProcessingOptions& options) {
 class LineCorrector {
  public:
   explicit LineCorrector(OperationContext& context)
-      : context_(context), changing_(ChangingPairs(context.options())) {
+      : context_(context),
+        changing_(ChangingPairs(context.options())),
+        capitalsAfterJoiners_(CapitalsAfterJoiners()) {
     if (RestoresYo(context.options())) restorer_.emplace(context.options().LoadYoDictionary());
   }
 
@@ -109,7 +123,10 @@ class LineCorrector {
     }
     const HyphenCapitals hyphen =
         options.RussianTypography ? HyphenCapitals::kKeepInNames : HyphenCapitals::kLower;
-    if (options.CaseCorrection && LowerCapitalsAfterJoiners(text_, hyphen)) {
+    // The line may have passed for another step: the case correction looks at every byte,
+    // so it runs only where a capital follows a joiner.
+    if (options.CaseCorrection && capitalsAfterJoiners_.FindIn(text_) != std::string_view::npos &&
+        LowerCapitalsAfterJoiners(text_, hyphen)) {
       Log(number, " = Correction String Case!");
     }
     if (options.ChangeYo) {
@@ -150,6 +167,7 @@ class LineCorrector {
 
   OperationContext& context_;
   BytePairSet changing_;
+  BytePairFinder capitalsAfterJoiners_;
   std::optional<YoRestorer> restorer_;
   long long number_ = 0;
   long long restored_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "text/byte_search.hpp"
 #include "text/russian_typography.hpp"
 #include "text/tags.hpp"
 
@@ -19,10 +20,26 @@ bool IsOnlyTags(std::string_view word) {
   return true;
 }
 
+// Whether some dash stands alone after a space: the only dash that may change, as a dash
+// after nothing but tags opens a turn.
+bool HoldsDashAfterSpace(std::string_view text) {
+  for (const char dash : {'-', typography::kEnDash}) {
+    for (std::size_t from = 0;;) {
+      const std::size_t at = FindPair(text.substr(from), ' ', dash);
+      if (at == std::string_view::npos) break;
+      const std::size_t after = from + at + 2;
+      if (after == text.size() || text[after] == ' ') return true;
+      from = after;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool TypesetDashes(std::string& s) {
   const std::string_view text = s;  // only single bytes change: the view stays valid
+  if (!HoldsDashAfterSpace(text)) return false;
   bool changed = false;
   // The word before the one looked at, tags aside; empty before the first word, where a
   // dash opens a turn of dialogue. Each word is judged once, as the word before a dash.

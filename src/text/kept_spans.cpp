@@ -22,12 +22,23 @@ constexpr std::array<bool, 256> MakeTable(std::string_view members) {
 }
 
 // A line without any of these holds no span: no tag, no block, no "@", "[at]", "://", "www.".
+// A colon counts only before a slash: times hold many.
 constexpr std::array<bool, 256> kSpanHints = MakeTable("<{@[:wW");
 // What words are separated by, the no-break space of Windows-1251 among them.
 constexpr std::array<bool, 256> kWordSeparators = MakeTable(" \t\n\v\f\r\xA0\0"sv);
 
 bool In(const std::array<bool, 256>& table, char c) {
   return table[static_cast<unsigned char>(c)];
+}
+
+bool HoldsSpanHint(std::string_view line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (In(kSpanHints, line[i]) &&
+        (line[i] != ':' || (i + 1 < line.size() && line[i + 1] == '/'))) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // Tags and blocks from left to right. A search that fails tells how far the next search of
@@ -163,9 +174,7 @@ void Merge(const std::vector<ByteSpan>& a, const std::vector<ByteSpan>& b,
 
 const std::vector<ByteSpan>& KeptSpans::Find(std::string_view line) {
   spans_.clear();
-  if (std::none_of(line.begin(), line.end(), [](char c) { return In(kSpanHints, c); })) {
-    return spans_;
-  }
+  if (!HoldsSpanHint(line)) return spans_;
   FindMarkup(line, markup_);
   FindAddressesAndLinks(line, words_);
   Merge(markup_, words_, spans_);

@@ -1,6 +1,7 @@
 #include "text/russian_typography.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -37,62 +38,102 @@ std::string Cp1251OfRussian(std::string_view utf8) {
   return out;
 }
 
+// LowerChar1251 of every byte, looked up: words are lowered byte by byte.
+constexpr std::array<unsigned char, 256> kLower = [] {
+  std::array<unsigned char, 256> lower{};
+  for (int b = 0; b < 256; ++b)
+    lower[b] = static_cast<unsigned char>(LowerChar1251(static_cast<char>(b)));
+  return lower;
+}();
+
+constexpr unsigned char Lower(char c) {
+  return kLower[static_cast<unsigned char>(c)];
+}
+
 // A short word in small letters packed into a number: its bytes, then its length. Words of
 // more than seven bytes are in no list and pack to 0.
-std::uint64_t PackedSmall(std::string_view word) {
+constexpr std::uint64_t PackedSmall(std::string_view word) {
   if (word.empty() || word.size() > 7) return 0;
   std::uint64_t packed = 0;
   for (const char c : word)
-    packed = (packed << 8) | static_cast<unsigned char>(LowerChar1251(c));
+    packed = (packed << 8) | Lower(c);
   return (packed << 8) | word.size();
 }
 
-// A list of small-letter words, looked up by their packed form.
-class WordList {
+// The word lists below, each word marked with the lists that hold it and looked up by its
+// packed form in one open-addressed table: one probe for most words.
+enum : std::uint8_t {
+  kKeepsNextList = 1 << 0,
+  kKeepsPreviousList = 1 << 1,
+  kHyphenParticleList = 1 << 2,
+  kUnitList = 1 << 3,
+  kTitleList = 1 << 4,
+};
+
+class WordTable {
  public:
-  WordList(std::initializer_list<std::string_view> utf8) {
-    for (const std::string_view word : utf8)
-      words_.push_back(PackedSmall(Cp1251OfRussian(word)));
-    std::sort(words_.begin(), words_.end());
+  void Add(std::initializer_list<std::string_view> utf8, std::uint8_t list) {
+    for (const std::string_view word : utf8) {
+      const std::uint64_t packed = PackedSmall(Cp1251OfRussian(word));
+      std::size_t slot = Slot(packed);
+      while (keys_[slot] != 0 && keys_[slot] != packed)
+        slot = (slot + 1) % kSlots;
+      keys_[slot] = packed;
+      lists_[slot] |= list;
+      const std::size_t size = packed & 0xFF;
+      lengths_[static_cast<unsigned char>(packed >> (8 * size))] |= 1U << (size - 1);
+    }
   }
-  [[nodiscard]] bool Holds(std::uint64_t packed) const {
-    return packed != 0 && std::binary_search(words_.begin(), words_.end(), packed);
+  // The lists that hold `word`, in any letter case. Most words are answered by their first
+  // letter and length alone, which no listed word shares.
+  [[nodiscard]] std::uint8_t ListsOf(std::string_view word) const {
+    if (word.empty() || word.size() > kLongest) return 0;
+    if ((lengths_[Lower(word.front())] & (1U << (word.size() - 1))) == 0) return 0;
+    const std::uint64_t packed = PackedSmall(word);
+    for (std::size_t slot = Slot(packed);; slot = (slot + 1) % kSlots) {
+      if (keys_[slot] == packed) return lists_[slot];
+      if (keys_[slot] == 0) return 0;
+    }
   }
 
  private:
-  std::vector<std::uint64_t> words_;
+  static constexpr std::size_t kSlots = 256;  // over twice the words, so probes stay short
+  static std::size_t Slot(std::uint64_t packed) {
+    return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ULL) >> 56);
+  }
+  std::array<std::uint64_t, kSlots> keys_{};
+  std::array<std::uint8_t, kSlots> lists_{};
+  static constexpr std::size_t kLongest = 7;  // the most PackedSmall packs
+  std::array<std::uint8_t, 256> lengths_{};   // bit n - 1: a word of n bytes starts so
 };
 
-// Words a line does not end with: one-letter words, short prepositions and conjunctions,
-// and the negations.
-const WordList& KeepsNextWord() {
-  static const WordList list = {"в",     "и",      "с",    "к",    "а",      "о",   "у",   "я",
-                                "на",    "не",     "ни",   "по",   "за",     "из",  "от",  "до",
-                                "но",    "да",     "во",   "со",   "ко",     "об",  "обо", "изо",
-                                "ото",   "без",    "для",  "при",  "про",    "над", "под", "или",
-                                "из-за", "из-под", "безо", "подо", "передо", "ль",  "аж",  "уж"};
-  return list;
+WordTable MakeWords() {
+  WordTable t;
+  // Words a line does not end with: one-letter words, short prepositions and
+  // conjunctions, and the negations.
+  t.Add({"в",   "и",   "с",     "к",      "а",    "о",    "у",      "я",   "на",  "не",
+         "ни",  "по",  "за",    "из",     "от",   "до",   "но",     "да",  "во",  "со",
+         "ко",  "об",  "обо",   "изо",    "ото",  "без",  "для",    "при", "про", "над",
+         "под", "или", "из-за", "из-под", "безо", "подо", "передо", "ль",  "аж",  "уж"},
+        kKeepsNextList);
+  // Particles that do not start a line: they stay with the word before.
+  t.Add({"бы", "б", "ли", "ль", "же", "ж"}, kKeepsPreviousList);
+  // Particles joined by a hyphen to the word before: кто-то, ну-ка, как-нибудь.
+  t.Add({"то", "ка", "либо", "нибудь", "таки", "де"}, kHyphenParticleList);
+  // Units and signs written after a number.
+  t.Add(
+      {"%",   "°",   "км", "м",   "см",   "мм",  "кг",  "г",    "мг",  "т",    "л",    "мл", "ч",
+       "мин", "сек", "с",  "руб", "р",    "коп", "млн", "млрд", "тыс", "долл", "$",    "шт", "га",
+       "кв",  "гб",  "мб", "кб",  "км/ч", "м/с", "лет", "года", "год", "кал",  "ккал", "вт", "квт"},
+      kUnitList);
+  // "г-н", "г-жа" before a name.
+  t.Add({"г-н", "г-жа"}, kTitleList);
+  return t;
 }
 
-// Particles that do not start a line: they stay with the word before.
-const WordList& KeepsPreviousWord() {
-  static const WordList list = {"бы", "б", "ли", "ль", "же", "ж"};
-  return list;
-}
-
-// Particles joined by a hyphen to the word before: кто-то, ну-ка, как-нибудь.
-const WordList& HyphenParticles() {
-  static const WordList list = {"то", "ка", "либо", "нибудь", "таки", "де"};
-  return list;
-}
-
-// Units and signs written after a number.
-const WordList& Units() {
-  static const WordList list = {
-      "%",   "°",   "км", "м",   "см",   "мм",  "кг",  "г",    "мг",  "т",    "л",    "мл", "ч",
-      "мин", "сек", "с",  "руб", "р",    "коп", "млн", "млрд", "тыс", "долл", "$",    "шт", "га",
-      "кв",  "гб",  "мб", "кб",  "км/ч", "м/с", "лет", "года", "год", "кал",  "ккал", "вт", "квт"};
-  return list;
+const WordTable& Words() {
+  static const WordTable table = MakeWords();
+  return table;
 }
 
 // Words before a number: "№ 5", "§ 3".
@@ -102,7 +143,7 @@ bool IsNumberSign(std::string_view core) {
 
 // "т" before "е", "д", "п", "к", "н": the short forms "т. е." and the like.
 bool IsThatIsStart(std::uint64_t small) {
-  static const std::uint64_t that = PackedSmall("\xF2");
+  constexpr std::uint64_t that = PackedSmall("\xF2");
   return small == that;
 }
 bool IsThatIsEnd(std::uint64_t small) {
@@ -111,8 +152,45 @@ bool IsThatIsEnd(std::uint64_t small) {
   return std::string_view("\xE5\xE4\xEF\xEA\xED").find(letter) != std::string_view::npos;
 }
 
-bool IsPunctuation(char c) {
+constexpr bool IsPunctuation(char c) {
   return std::string_view(".,!?:;").find(c) != std::string_view::npos || c == kEllipsis;
+}
+
+constexpr bool IsOpener(char c) {
+  return IsOpeningQuote(c) || c == '"' || c == '\'' || c == '(' || c == '[';
+}
+
+constexpr bool IsCloser(char c) {
+  return IsClosingQuote(c) || c == ')' || c == ']';
+}
+
+// What a byte may be around the letters of a word, told by one look-up per byte.
+enum : std::uint8_t {
+  kOpenerByte = 1 << 0,
+  kCloserByte = 1 << 1,
+  kPunctuationByte = 1 << 2,
+  kSmallLetterByte = 1 << 3,
+  kCapitalByte = 1 << 4,
+  kMarkupStartByte = 1 << 5,  // < {
+  kMarkupEndByte = 1 << 6,    // > }
+};
+
+constexpr std::array<std::uint8_t, 256> kByteKinds = [] {
+  std::array<std::uint8_t, 256> kinds{};
+  for (int b = 0; b < 256; ++b) {
+    const auto c = static_cast<char>(b);
+    kinds[b] = static_cast<std::uint8_t>(
+        (IsOpener(c) ? kOpenerByte : 0) | (IsCloser(c) ? kCloserByte : 0) |
+        (IsPunctuation(c) ? kPunctuationByte : 0) |
+        (IsCyrillicSmall(c) || IsLatinSmall(c) ? kSmallLetterByte : 0) |
+        (IsCapitalLetter(c) ? kCapitalByte : 0) | (c == '<' || c == '{' ? kMarkupStartByte : 0) |
+        (c == '>' || c == '}' ? kMarkupEndByte : 0));
+  }
+  return kinds;
+}();
+
+std::uint8_t KindOf(char c) {
+  return kByteKinds[static_cast<unsigned char>(c)];
 }
 
 // A word split into what stands around its letters: quotes, brackets and style tags before
@@ -123,31 +201,27 @@ struct WordParts {
   bool dotAfter = false;  // the core is followed directly by "."
 };
 
-bool IsOpener(char c) {
-  return IsOpeningQuote(c) || c == '"' || c == '\'' || c == '(' || c == '[';
-}
-
-bool IsCloser(char c) {
-  return IsClosingQuote(c) || c == ')' || c == ']';
-}
-
 WordParts PartsOf(std::string_view word) {
-  for (;;) {
-    if (const std::size_t tag = MarkupAtStart(word); tag > 0 && tag < word.size()) {
+  while (word.size() > 1) {
+    const std::uint8_t kind = KindOf(word.front());
+    if (const std::size_t tag = (kind & kMarkupStartByte) != 0 ? MarkupAtStart(word) : 0;
+        tag > 0 && tag < word.size()) {
       word.remove_prefix(tag);
-    } else if (word.size() > 1 && IsOpener(word.front())) {
+    } else if ((kind & kOpenerByte) != 0) {
       word.remove_prefix(1);
     } else {
       break;
     }
   }
   WordParts parts;
-  for (;;) {
-    if (const std::size_t tag = MarkupAtEnd(word); tag > 0 && tag < word.size()) {
+  while (word.size() > 1) {
+    const std::uint8_t kind = KindOf(word.back());
+    if (const std::size_t tag = (kind & kMarkupEndByte) != 0 ? MarkupAtEnd(word) : 0;
+        tag > 0 && tag < word.size()) {
       word.remove_suffix(tag);
-    } else if (word.size() > 1 && IsCloser(word.back())) {
+    } else if ((kind & kCloserByte) != 0) {
       word.remove_suffix(1);
-    } else if (word.size() > 1 && IsPunctuation(word.back())) {
+    } else if ((kind & kPunctuationByte) != 0) {
       if (parts.lastMark == '\0') parts.lastMark = word.back();
       parts.dotAfter = word.back() == '.';
       word.remove_suffix(1);
@@ -168,31 +242,16 @@ bool IsInitials(std::string_view word) {
   return true;
 }
 
-// "г." (господин, год) and "г-н", "г-жа" before a name.
-bool IsTitleBeforeName(std::uint64_t small) {
-  static const std::uint64_t mister = PackedSmall("\xE3-\xED");
-  static const std::uint64_t missis = PackedSmall("\xE3-\xE6\xE0");
-  return small == mister || small == missis;
-}
-
 // "г.": господин before a name, or год after a number, which may end a sentence.
 bool IsG(std::uint64_t small, bool dotAfter) {
-  static const std::uint64_t g = PackedSmall("\xE3");
+  constexpr std::uint64_t g = PackedSmall("\xE3");
   return small == g && dotAfter;
 }
 
 }  // namespace
 
-bool IsOpeningQuote(char c) {
-  return c == '\xAB' || c == '\x84';
-}
-
-bool IsClosingQuote(char c) {
-  return c == '\xBB' || c == '\x93' || c == '\x94' || c == '\x92' || c == '"' || c == '\'';
-}
-
 bool IsHyphenParticle(std::string_view word) {
-  return HyphenParticles().Holds(PackedSmall(word));
+  return (Words().ListsOf(word) & kHyphenParticleList) != 0;
 }
 
 bool IsDashWord(std::string_view word) {
@@ -204,25 +263,39 @@ bool EndsSentence(std::string_view word) {
 }
 
 WordFacts DescribeWord(std::string_view word) {
-  const WordParts parts = PartsOf(word);
-  const std::string_view core = parts.core;
-  const std::uint64_t small = PackedSmall(core);
-  const bool marked = parts.lastMark != '\0';
   WordFacts facts;
   const auto set = [&facts](std::uint16_t flag, bool on) {
-    if (on) facts.flags |= flag;
+    facts.flags |= static_cast<std::uint16_t>(on ? flag : 0);
   };
+  if (word.empty()) return facts;
+  // Most words start with a letter and end with a small one: no quotes, tags or marks stand
+  // around them, and only the lists and the first letter's case say something of them.
+  if ((KindOf(word.back()) & kSmallLetterByte) != 0 &&
+      (KindOf(word.front()) & (kSmallLetterByte | kCapitalByte)) != 0) {
+    const std::uint8_t lists = Words().ListsOf(word);
+    set(WordFacts::kCapital, (KindOf(word.front()) & kCapitalByte) != 0);
+    set(WordFacts::kKeepsNext, (lists & kKeepsNextList) != 0);
+    set(WordFacts::kKeepsPrevious, (lists & kKeepsPreviousList) != 0);
+    set(WordFacts::kUnit, (lists & kUnitList) != 0);
+    set(WordFacts::kBeforeName, (lists & kTitleList) != 0);
+    return facts;
+  }
+  const WordParts parts = PartsOf(word);
+  const std::string_view core = parts.core;
+  const std::uint8_t lists = Words().ListsOf(core);
+  const std::uint64_t small = parts.dotAfter ? PackedSmall(core) : 0;  // for "г." and "т. е."
+  const bool marked = parts.lastMark != '\0';
   set(WordFacts::kDash, IsDashWord(word));
   set(WordFacts::kPunctuation, marked);
   set(WordFacts::kSentenceEnd, EndsSentenceMark(parts.lastMark));
-  set(WordFacts::kKeepsNext, !marked && KeepsNextWord().Holds(small));
-  set(WordFacts::kKeepsPrevious, KeepsPreviousWord().Holds(small));
+  set(WordFacts::kKeepsNext, !marked && (lists & kKeepsNextList) != 0);
+  set(WordFacts::kKeepsPrevious, (lists & kKeepsPreviousList) != 0);
   set(WordFacts::kNumberEnd, !marked && !core.empty() && IsDigit(core.back()));
   set(WordFacts::kNumberStart, !core.empty() && IsDigit(core.front()));
-  set(WordFacts::kUnit, Units().Holds(small));
+  set(WordFacts::kUnit, (lists & kUnitList) != 0);
   set(WordFacts::kNumberSign, !marked && IsNumberSign(core));
   set(WordFacts::kCapital, !core.empty() && IsCapitalLetter(core.front()));
-  set(WordFacts::kBeforeName, IsInitials(word) || IsTitleBeforeName(small));
+  set(WordFacts::kBeforeName, IsInitials(word) || (lists & kTitleList) != 0);
   set(WordFacts::kG, IsG(small, parts.dotAfter));
   set(WordFacts::kThatIsStart, parts.dotAfter && IsThatIsStart(small));
   set(WordFacts::kThatIsEnd, parts.dotAfter && IsThatIsEnd(small));

@@ -28,9 +28,13 @@ inline constexpr char kHardSpace = '\xA0';
 }
 
 // « „ (Russian quotes open with these: «ёлочки» and „лапки“)
-[[nodiscard]] bool IsOpeningQuote(char c);
+[[nodiscard]] constexpr bool IsOpeningQuote(char c) {
+  return c == '\xAB' || c == '\x84';
+}
 // » “ ” ’ and the straight quotes " ', which close where no letter follows them.
-[[nodiscard]] bool IsClosingQuote(char c);
+[[nodiscard]] constexpr bool IsClosingQuote(char c) {
+  return c == '\xBB' || c == '\x93' || c == '\x94' || c == '\x92' || c == '"' || c == '\'';
+}
 // "то", "ка", "либо", "нибудь", "таки", "де" (any case): joined by a hyphen to the word
 // before, never a name's second part.
 [[nodiscard]] bool IsHyphenParticle(std::string_view word);
@@ -76,5 +80,10 @@ struct WordFacts {
 // The same break told from the words' facts; `previous` is null at the start of the text.
 [[nodiscard]] BreakTraits BreakBetween(const WordFacts* previous, WordFacts before,
                                        WordFacts after);
+// Whether that break depends on `previous` at all (a dash that may open a turn, "г." that
+// may follow a year): when not, it may be told without it.
+[[nodiscard]] inline bool NeedsPrevious(WordFacts before) {
+  return before.Is(WordFacts::kDash) || before.Is(WordFacts::kG);
+}
 
 }  // namespace kestro::typography

@@ -1,6 +1,7 @@
 #include "text/typeset_breaking.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "text/russian_typography.hpp"
@@ -13,6 +14,7 @@ constexpr std::uint8_t kForbidden = 1;
 constexpr std::uint8_t kAfterPunctuation = 2;
 constexpr std::uint8_t kAfterSentence = 4;
 constexpr std::uint8_t kUnknown = 0xFF;  // not yet looked at
+constexpr std::uint16_t kUnknownFacts = 0xFFFF;
 
 // The words of a cut are found window by window, so a line as long as a whole file costs
 // memory for one window only. A window holds enough words for four full lines at least;
@@ -33,9 +35,80 @@ std::string_view LastWord(std::string_view s) {
   return space == std::string_view::npos ? s : s.substr(space + 1);
 }
 
+std::uint8_t GapFlags(typography::BreakTraits traits) {
+  return static_cast<std::uint8_t>((traits.forbidden ? kForbidden : 0) |
+                                   (traits.afterPunctuation ? kAfterPunctuation : 0) |
+                                   (traits.afterSentence ? kAfterSentence : 0));
+}
+
 std::int64_t Square(std::int64_t x) {
   return x * x;
 }
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+// The spaces of a line as bits, one per byte (the bits past its end set), for the sparse
+// cut's look for word ends, which a byte-by-byte scan would make at every word.
+class SpaceBits {
+ public:
+  SpaceBits(std::string_view s, std::vector<std::uint64_t>& bits) : bits_(bits), size_(s.size()) {
+    bits.resize(s.size() / 64 + 1);
+    // Gathered in a register, a whole word at a time where one is: a store per byte would
+    // wait on the one before.
+    for (std::size_t word = 0; word + 1 < bits.size(); ++word)
+      bits[word] = SpacesOf(s.data() + 64 * word, 64);
+    bits.back() = SpacesOf(s.data() + 64 * (bits.size() - 1), s.size() % 64) |
+                  ~std::uint64_t{0} << (s.size() % 64);
+  }
+
+  // The spaces of `count` bytes (at most 64) at `p`.
+  static std::uint64_t SpacesOf(const char* p, std::size_t count) {
+    std::uint64_t found = 0;
+    for (std::size_t i = 0; i < count; ++i)
+      found |= static_cast<std::uint64_t>(p[i] == ' ') << i;
+    return found;
+  }
+
+  // The first space at `from` or after it; the line's size when none is.
+  [[nodiscard]] std::size_t FirstSpaceFrom(std::size_t from) const { return First(from, 0); }
+  // The first byte that is not a space at `from` or after it; the size when none is.
+  [[nodiscard]] std::size_t FirstWordByteFrom(std::size_t from) const {
+    return First(from, ~std::uint64_t{0});
+  }
+  // The last space before `before`, kNone when none is.
+  [[nodiscard]] std::size_t LastSpaceBefore(std::size_t before) const { return Last(before, 0); }
+  // The last byte that is not a space before `before`, kNone when none is.
+  [[nodiscard]] std::size_t LastWordByteBefore(std::size_t before) const {
+    return Last(before, ~std::uint64_t{0});
+  }
+
+ private:
+  // `flip` 0 looks for set bits, all ones for clear ones.
+  [[nodiscard]] std::size_t First(std::size_t from, std::uint64_t flip) const {
+    if (from >= size_) return size_;
+    std::size_t word = from / 64;
+    std::uint64_t bits = (bits_[word] ^ flip) & (~std::uint64_t{0} << (from % 64));
+    while (bits == 0) {
+      if (++word == bits_.size()) return size_;
+      bits = bits_[word] ^ flip;
+    }
+    return std::min(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)), size_);
+  }
+  [[nodiscard]] std::size_t Last(std::size_t before, std::uint64_t flip) const {
+    if (before == 0) return kNone;
+    const std::size_t at = std::min(before, size_) - 1;  // the last byte looked at
+    std::size_t word = at / 64;
+    std::uint64_t bits = (bits_[word] ^ flip) & (~std::uint64_t{0} >> (63 - at % 64));
+    while (bits == 0) {
+      if (word-- == 0) return kNone;
+      bits = bits_[word] ^ flip;
+    }
+    return word * 64 + 63 - static_cast<std::size_t>(std::countl_zero(bits));
+  }
+
+  const std::vector<std::uint64_t>& bits_;
+  std::size_t size_;
+};
 
 }  // namespace
 
@@ -59,17 +132,21 @@ void TypesetCutter::CutLines(std::string_view line, bool shortcut, LineList& lin
   textBegin_ = line.find_first_not_of(' ');
   if (textBegin_ == std::string_view::npos) return;
   textEnd_ = line.find_last_not_of(' ') + 1;
-  std::size_t from = options_.fromEnd ? line.size() : 0;
+  if (!shortcut || !CutSparse(lines)) CutDense(shortcut, lines);
+  if (options_.fromEnd) lines.Reverse();
+  if (options_.threeLineCorrection && !options_.balanced && lines.size() == 3) {
+    CorrectThreeLines(lines);
+  }
+}
+
+void TypesetCutter::CutDense(bool shortcut, LineList& lines) {
+  std::size_t from = options_.fromEnd ? line_.size() : 0;
   for (;;) {
     const bool last = CollectWindow(from);
     // Most subtitles are cut into two lines: their breaks are weighed one by one.
     if (shortcut && last && lines.empty() && CutInTwo(lines)) break;
     from = CutWindow(last, lines);
     if (last) break;
-  }
-  if (options_.fromEnd) lines.Reverse();
-  if (options_.threeLineCorrection && !options_.balanced && lines.size() == 3) {
-    CorrectThreeLines(lines);
   }
 }
 
@@ -79,19 +156,25 @@ bool TypesetCutter::CollectWindow(std::size_t from) {
   wideBefore_.assign(1, 0);
   const std::string_view s = line_;
   std::size_t at = from;
+  // Words are a few bytes long: a plain scan finds their ends sooner than a search call.
   for (;;) {
     Word word{};
     if (options_.fromEnd) {
       if (at <= textBegin_) return true;
-      const std::size_t end = s.find_last_not_of(' ', at - 1);
-      const std::size_t space = s.rfind(' ', end);
-      word = {space == std::string_view::npos ? 0 : space + 1, end + 1};
-      at = word.begin;
+      while (s[at - 1] == ' ')
+        --at;  // a word lies before: textBegin_ < at
+      word.end = at;
+      while (at > 0 && s[at - 1] != ' ')
+        --at;
+      word.begin = at;
     } else {
       if (at >= textEnd_) return true;
-      const std::size_t begin = s.find_first_not_of(' ', at);
-      word = {begin, std::min(s.find(' ', begin), s.size())};
-      at = word.end;
+      while (s[at] == ' ')
+        ++at;  // a word lies ahead: at < textEnd_
+      word.begin = at;
+      while (at < s.size() && s[at] != ' ')
+        ++at;
+      word.end = at;
     }
     // The first word of the line takes the spaces before it, the last those after it.
     if (word.begin == textBegin_) word.begin = 0;
@@ -117,7 +200,7 @@ std::string_view TypesetCutter::WordBefore(std::size_t offset) const {
   return line_.substr(begin, end + 1 - begin);
 }
 
-std::size_t TypesetCutter::Room(std::size_t first, std::size_t last) const {
+inline std::size_t TypesetCutter::Room(std::size_t first, std::size_t last) const {
   if (!options_.analyseWide) return width_;
   return NarrowedWidth(width_, wideBefore_[last + 1] - wideBefore_[first]);
 }
@@ -125,18 +208,17 @@ std::size_t TypesetCutter::Room(std::size_t first, std::size_t last) const {
 void TypesetCutter::ForgetGaps() {
   const std::size_t m = words_.size();
   gaps_.assign(m, kUnknown);
-  facts_.resize(m);
-  described_.assign(m, false);
+  facts_.assign(m, kUnknownFacts);
 }
 
-const typography::WordFacts& TypesetCutter::Facts(std::size_t w) {
-  if (!described_[w]) {
+typography::WordFacts TypesetCutter::Facts(std::size_t w) {
+  if (facts_[w] == kUnknownFacts) {
     const Word& word = words_[w];
-    facts_[w] = typography::DescribeWord(
-        TrimCharView(line_.substr(word.begin, word.end - word.begin), ' '));
-    described_[w] = true;
+    facts_[w] =
+        typography::DescribeWord(TrimCharView(line_.substr(word.begin, word.end - word.begin), ' '))
+            .flags;
   }
-  return facts_[w];
+  return {facts_[w]};
 }
 
 std::uint8_t TypesetCutter::Gap(std::size_t d) {
@@ -146,25 +228,31 @@ std::uint8_t TypesetCutter::Gap(std::size_t d) {
   const std::size_t before = options_.fromEnd ? d + 1 : d;
   const std::size_t after = options_.fromEnd ? d : d + 1;
   const std::size_t previous = options_.fromEnd ? d + 2 : d - 1;  // wraps when none is held
-  typography::WordFacts outside;                                  // a word before the window
+  typography::WordFacts outside;  // the word before, when the rules ask for it
   const typography::WordFacts* previousFacts = nullptr;
-  if (previous < words_.size()) {
-    previousFacts = &Facts(previous);
-  } else if (const std::string_view word = WordBefore(words_[before].begin); !word.empty()) {
-    outside = typography::DescribeWord(word);
-    previousFacts = &outside;
+  const typography::WordFacts beforeFacts = Facts(before);
+  if (typography::NeedsPrevious(beforeFacts)) {
+    if (previous < words_.size()) {
+      outside = Facts(previous);
+      previousFacts = &outside;
+    } else if (const std::string_view word = WordBefore(words_[before].begin); !word.empty()) {
+      outside = typography::DescribeWord(word);
+      previousFacts = &outside;
+    }
   }
   const typography::BreakTraits traits =
-      typography::BreakBetween(previousFacts, Facts(before), Facts(after));
-  gap = static_cast<std::uint8_t>((traits.forbidden ? kForbidden : 0) |
-                                  (traits.afterPunctuation ? kAfterPunctuation : 0) |
-                                  (traits.afterSentence ? kAfterSentence : 0));
+      typography::BreakBetween(previousFacts, beforeFacts, Facts(after));
+  gap = GapFlags(traits);
   return gap;
 }
 
-TypesetCutter::Cost TypesetCutter::BreakCost(std::size_t last, std::int64_t length,
-                                             std::int64_t nextLength) {
-  const std::uint8_t gap = Gap(last);
+inline TypesetCutter::Cost TypesetCutter::BreakCost(std::size_t last, std::int64_t length,
+                                                    std::int64_t nextLength) {
+  return CostOfBreak(Gap(last), length, nextLength);
+}
+
+inline TypesetCutter::Cost TypesetCutter::CostOfBreak(std::uint8_t gap, std::int64_t length,
+                                                      std::int64_t nextLength) const {
   const bool punctuation = (gap & kAfterPunctuation) != 0;
   // The equal cut takes a break after punctuation only when the shorter line keeps 3/5 of
   // the longer, or 2/5 at the end of a sentence, which an editor parts readily.
@@ -188,7 +276,7 @@ TypesetCutter::Cost TypesetCutter::LastLineCost(std::int64_t length) const {
   return {.lines = 1, .shape = options_.balanced ? Square(length) : 0};
 }
 
-bool TypesetCutter::Fits(std::size_t first, std::size_t last) const {
+inline bool TypesetCutter::Fits(std::size_t first, std::size_t last) const {
   return first == last || Length(first, last) <= Room(first, last);
 }
 
@@ -228,57 +316,204 @@ void TypesetCutter::AddLine(std::size_t first, std::size_t last, LineList& lines
 std::size_t TypesetCutter::CutWindow(bool last, LineList& lines) {
   const std::size_t m = words_.size();
   if (gaps_.size() != m) ForgetGaps();  // what a try at two lines found still holds
-  best_.assign(m + 1, Cost{});
-  lineLast_.assign(m, 0);
-  firstLength_.assign(m, 0);
+  slots_.resize(m + 1);
+  slots_[m] = Slot{};
   // Fewer lines come first, so only lines that leave the fewest lines for the rest are
   // weighed: the farthest line from each word (found as the words go) and the count of
   // lines the rest needs at least tell which.
-  fewest_.assign(m + 1, 0);
-  farthest_.assign(m, 0);
   for (std::size_t i = m, far = m - 1; i-- > 0;) {
     while (far > i && !Fits(i, far))
       --far;
-    farthest_[i] = far;
-    fewest_[i] = 1 + fewest_[far + 1];
+    slots_[i].farthest = far;
+    slots_[i].fewest = 1 + slots_[far + 1].fewest;
+    slots_[i].reached = false;
+  }
+  // Only the words a line of such a choice can start with are weighed, so the rules are
+  // looked up at the gaps near the lines' ends alone.
+  slots_[0].reached = true;
+  for (std::size_t i = 0; i < m; ++i) {
+    if (!slots_[i].reached) continue;
+    const std::size_t rest = slots_[i].fewest - 1;
+    for (std::size_t j = slots_[i].farthest + 1; j-- > i && slots_[j + 1].fewest == rest;)
+      slots_[j + 1].reached = true;
   }
   for (std::size_t i = m; i-- > 0;) {
+    Slot& slot = slots_[i];
+    if (!slot.reached) continue;
     Cost chosen;
-    std::size_t chosenLast = farthest_[i];
+    std::size_t chosenLast = slot.farthest;
     bool found = false;
     // From the longest line down, so among equals the longer first line stays: lines
     // filled in order.
-    for (std::size_t j = farthest_[i] + 1; j-- > i && fewest_[j + 1] + 1 == fewest_[i];) {
+    const std::size_t rest = slot.fewest - 1;
+    for (std::size_t j = slot.farthest + 1; j-- > i && slots_[j + 1].fewest == rest;) {
       const auto length = static_cast<std::int64_t>(Length(i, j));
-      Cost cost = j + 1 < m ? BreakCost(j, length, static_cast<std::int64_t>(firstLength_[j + 1])) +
-                                  best_[j + 1]
-                            : LastLineCost(length);
-      if (j + 1 < m) ++cost.lines;
+      Cost cost;
+      if (j + 1 < m) {
+        const Slot& next = slots_[j + 1];
+        cost = BreakCost(j, length, static_cast<std::int64_t>(next.firstLength)) + next.best;
+        ++cost.lines;
+      } else {
+        cost = LastLineCost(length);
+      }
       if (!found || cost < chosen) {
         found = true;
         chosen = cost;
         chosenLast = j;
       }
     }
-    best_[i] = chosen;
-    lineLast_[i] = chosenLast;
-    firstLength_[i] = Length(i, chosenLast);
+    slot.best = chosen;
+    slot.lineLast = chosenLast;
+    slot.firstLength = Length(i, chosenLast);
   }
 
   // The lines of the best choice; a window that does not reach the end keeps its last
   // lines open for the words that follow.
   std::size_t count = 0;
-  for (std::size_t i = 0; i < m; i = lineLast_[i] + 1)
+  for (std::size_t i = 0; i < m; i = slots_[i].lineLast + 1)
     ++count;
   const std::size_t commit =
       last ? count : std::max<std::size_t>(1, count - std::min(count, kLinesKeptOpen));
   std::size_t i = 0;
   for (std::size_t k = 0; k < commit; ++k) {
-    AddLine(i, lineLast_[i], lines);
-    i = lineLast_[i] + 1;
+    AddLine(i, slots_[i].lineLast, lines);
+    i = slots_[i].lineLast + 1;
   }
   if (i >= m) return 0;  // only when `last`: nothing follows
   return options_.fromEnd ? words_[i].end : words_[i].begin;
+}
+
+// Where the lines of a choice of the fewest lines may start: the k-th line no later than
+// the plain fill from the start starts it and no sooner than the plain fill from the end
+// does, and every word between can start it. Only the words there, and the word before
+// each such run, are looked at; the spaces of the line are found once, as bits.
+bool TypesetCutter::CutSparse(LineList& lines) {
+  if (options_.fromEnd || options_.analyseWide) return false;
+  // A line of one window: each word takes two bytes at least, with its space.
+  if (line_.size() + 1 > 2 * windowWords_) return false;
+  const std::string_view s = line_;
+  const std::size_t size = s.size();
+  const SpaceBits spaces(s, spaceBits_);
+  // The first word takes the spaces before it, the last those after it.
+  const auto from = [this](std::size_t begin) { return begin == textBegin_ ? 0 : begin; };
+  const auto to = [this, size](std::size_t end) { return end == textEnd_ ? size : end; };
+
+  // The plain fill from the start: where each line starts at the latest.
+  latest_.clear();
+  for (std::size_t begin = textBegin_;;) {
+    latest_.push_back(begin);
+    const std::size_t room = from(begin) + width_;
+    if (size <= room) break;  // the rest fits
+    // The last word end within the room that is not the text's end (that one is not
+    // within it), else the word at `begin` alone.
+    const std::size_t space = spaces.LastSpaceBefore(std::min(room, textEnd_ - 1) + 1);
+    std::size_t end = 0;
+    if (space != kNone && space > begin) {
+      end = spaces.LastWordByteBefore(space) + 1;
+    } else {
+      end = spaces.FirstSpaceFrom(begin);
+      if (end >= textEnd_) break;  // one word, the last
+    }
+    begin = spaces.FirstWordByteFrom(end);
+  }
+  const std::size_t count = latest_.size();
+  if (count == 1) {
+    lines.Add(s);
+    return true;
+  }
+  // The plain fill from the end: where each line starts at the soonest.
+  soonest_.assign(count, textBegin_);
+  std::size_t end = textEnd_;
+  for (std::size_t k = count; k-- > 1;) {
+    const std::size_t reach = to(end);
+    const std::size_t lowest = std::max(reach > width_ ? reach - width_ : 0, textBegin_ + 1);
+    std::size_t begin = spaces.FirstWordByteFrom(spaces.FirstSpaceFrom(lowest - 1));
+    if (begin >= end) begin = spaces.LastSpaceBefore(end) + 1;  // the word before `end` alone
+    // The fills always agree; should they not, the general cut decides.
+    if (begin <= textBegin_ || begin > latest_[k]) return false;
+    soonest_[k] = begin;
+    end = spaces.LastWordByteBefore(begin) + 1;
+  }
+
+  // The words that may start each line, each run after the word before it.
+  spans_.clear();
+  runs_.assign(count + 1, 0);
+  spans_.push_back({textBegin_, spaces.FirstSpaceFrom(textBegin_)});
+  runs_[1] = spans_.size();
+  for (std::size_t k = 1; k < count; ++k) {
+    const std::size_t before = spaces.LastWordByteBefore(soonest_[k]) + 1;
+    const std::size_t space = spaces.LastSpaceBefore(before);
+    spans_.push_back({space == kNone ? 0 : space + 1, before});
+    for (std::size_t at = soonest_[k]; at <= latest_[k];) {
+      const std::size_t wordEnd = spaces.FirstSpaceFrom(at);
+      spans_.push_back({at, wordEnd});
+      at = spaces.FirstWordByteFrom(wordEnd);
+    }
+    runs_[k + 1] = spans_.size();
+  }
+
+  // What the rules say of each word of the runs and of the gap before each that may start
+  // a line.
+  const std::size_t n = spans_.size();
+  spanFacts_.resize(n);
+  for (std::size_t x = 1; x < n; ++x)  // the first word is no word before a gap
+    spanFacts_[x] =
+        typography::DescribeWord(s.substr(spans_[x].begin, spans_[x].end - spans_[x].begin));
+  spanSlots_.resize(n);
+  for (std::size_t k = 1; k < count; ++k) {
+    for (std::size_t x = runs_[k] + 1; x < runs_[k + 1]; ++x) {
+      const typography::WordFacts before = spanFacts_[x - 1];
+      typography::WordFacts outside;
+      const typography::WordFacts* previous = nullptr;
+      if (typography::NeedsPrevious(before)) {
+        if (x - 1 > runs_[k]) {
+          previous = &spanFacts_[x - 2];
+        } else if (const std::string_view word = WordBefore(spans_[x - 1].begin); !word.empty()) {
+          outside = typography::DescribeWord(word);
+          previous = &outside;
+        }
+      }
+      spanSlots_[x].gap = GapFlags(typography::BreakBetween(previous, before, spanFacts_[x]));
+    }
+  }
+
+  // The choice of CutWindow, run over these words only, from the last line back. Every
+  // choice weighed for one word leaves as many lines, so the costs compare as one number.
+  for (std::size_t x = runs_[count - 1] + 1; x < runs_[count]; ++x) {
+    SpanSlot& slot = spanSlots_[x];
+    slot.firstLength = size - spans_[x].begin;
+    slot.best = SparseKey(LastLineCost(static_cast<std::int64_t>(slot.firstLength)));
+    slot.next = n;
+  }
+  for (std::size_t k = count - 1; k-- > 0;) {
+    const std::size_t first = k == 0 ? 0 : runs_[k] + 1;
+    for (std::size_t x = first; x < runs_[k + 1]; ++x) {
+      SpanSlot& slot = spanSlots_[x];
+      const std::size_t begin = from(spans_[x].begin);
+      std::uint64_t chosen = std::numeric_limits<std::uint64_t>::max();
+      // From the longest line down, as CutWindow weighs them.
+      std::size_t t = runs_[k + 2] - 1;
+      while (spans_[t - 1].end - begin > width_ && spans_[t - 1].begin != spans_[x].begin)
+        --t;
+      for (; t > runs_[k + 1]; --t) {
+        const std::size_t length = spans_[t - 1].end - begin;
+        const SpanSlot& next = spanSlots_[t];
+        const std::uint64_t key =
+            SparseKey(CostOfBreak(next.gap, static_cast<std::int64_t>(length),
+                                  static_cast<std::int64_t>(next.firstLength))) +
+            next.best;
+        if (key < chosen) {
+          chosen = key;
+          slot.next = t;
+          slot.firstLength = length;
+        }
+      }
+      slot.best = chosen;
+    }
+  }
+  for (std::size_t x = 0; x < n; x = spanSlots_[x].next)
+    lines.Add(s.substr(from(spans_[x].begin), spanSlots_[x].firstLength));
+  return true;
 }
 
 void TypesetCutter::CorrectThreeLines(LineList& lines) const {

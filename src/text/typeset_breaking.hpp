@@ -43,7 +43,8 @@ class TypesetCutter {
   // Replaces `lines` by the cut of `line`: views into `line`, valid while it lives. A line
   // without words (empty, or spaces only) gives no line.
   void Cut(std::string_view line, LineList& lines);
-  // The same without the fast way for two lines, for tests that hold the two side by side.
+  // The same without the shortcuts (two lines; the sparse look at a line of one window), for
+  // tests that hold the two side by side.
   void CutWithoutShortcut(std::string_view line, LineList& lines);
 
  private:
@@ -65,6 +66,12 @@ class TypesetCutter {
   };
 
   void CutLines(std::string_view line, bool shortcut, LineList& lines);
+  // The cut window by window, looking at every word.
+  void CutDense(bool shortcut, LineList& lines);
+  // The same choice for a line of one window filled from its start, found among the few
+  // words that can start a line of the fewest lines (false, and nothing done, for any
+  // other line).
+  bool CutSparse(LineList& lines);
   // Collects the words of one window, in the order the cut fills lines, starting at the line
   // offset `from` (from the end: ending at it). Returns whether the window reaches the last
   // word.
@@ -76,6 +83,9 @@ class TypesetCutter {
   std::uint8_t Gap(std::size_t d);
   // What a break after word `last` costs, its line `length` long and the next `nextLength`.
   Cost BreakCost(std::size_t last, std::int64_t length, std::int64_t nextLength);
+  // The same for a gap the rules said `gap` of.
+  [[nodiscard]] Cost CostOfBreak(std::uint8_t gap, std::int64_t length,
+                                 std::int64_t nextLength) const;
   [[nodiscard]] Cost LastLineCost(std::int64_t length) const;
   // Whether words `first` to `last` make a line: within the room, or one word alone.
   [[nodiscard]] bool Fits(std::size_t first, std::size_t last) const;
@@ -90,7 +100,7 @@ class TypesetCutter {
     return options_.fromEnd ? words_[first].end - words_[last].begin
                             : words_[last].end - words_[first].begin;
   }
-  const typography::WordFacts& Facts(std::size_t w);
+  typography::WordFacts Facts(std::size_t w);
   // Sets every gap and word of the window as not yet looked at.
   void ForgetGaps();
   [[nodiscard]] std::size_t Room(std::size_t first, std::size_t last) const;
@@ -106,15 +116,44 @@ class TypesetCutter {
 
   // Of the window, in fill order.
   std::vector<Word> words_;
-  std::vector<std::int64_t> wideBefore_;      // wide letters in the words before each word
-  std::vector<typography::WordFacts> facts_;  // of each word, once looked at
-  std::vector<bool> described_;
+  std::vector<std::int64_t> wideBefore_;  // wide letters in the words before each word
+  std::vector<std::uint16_t> facts_;      // of each word, once looked at
   std::vector<std::uint8_t> gaps_;        // what the rules say of each gap (kForbidden ...)
-  std::vector<std::size_t> firstLength_;  // of that best choice's first line
-  std::vector<std::size_t> fewest_;       // the fewest lines the words from each one need
-  std::vector<std::size_t> farthest_;     // the last word of the longest line from each one
-  std::vector<Cost> best_;                // of the words from each one to the window's end
-  std::vector<std::size_t> lineLast_;     // the last word of that best choice's first line
+  struct Slot {
+    Cost best;                    // of the words from this one to the window's end
+    std::size_t lineLast = 0;     // the last word of that best choice's first line
+    std::size_t firstLength = 0;  // the length of that line
+    std::size_t farthest = 0;     // the last word of the longest line from this one
+    std::size_t fewest = 0;       // the fewest lines the words from this one need
+    bool reached = false;         // a line of a choice of the fewest lines starts here
+  };
+  std::vector<Slot> slots_;  // of each word, and one past the last
+
+  // Of the sparse cut.
+  struct WordAt {
+    std::size_t begin;  // in the line, without the spaces around it
+    std::size_t end;
+  };
+  // A sparse cut's cost as one number: the choices it compares leave as many lines, so the
+  // lines count for nothing; a line of at most 2 047 bytes has at most 1 023 breaks and a
+  // shape below 2^32 (each line's square below 2^22), so the fields never meet.
+  static std::uint64_t SparseKey(const Cost& cost) {
+    return (static_cast<std::uint64_t>(cost.forbidden) << 43) |
+           (static_cast<std::uint64_t>(cost.plain) << 32) | static_cast<std::uint64_t>(cost.shape);
+  }
+  struct SpanSlot {
+    std::uint64_t best = 0;       // of the words from this one to the line's end, as a key
+    std::size_t firstLength = 0;  // of that best choice's first line
+    std::size_t next = 0;         // the word that starts its second line
+    std::uint8_t gap = 0;         // what the rules say of the gap before this word
+  };
+  std::vector<std::size_t> latest_;   // where each line starts at the latest
+  std::vector<std::size_t> soonest_;  // and at the soonest
+  std::vector<WordAt> spans_;         // the first word, then each line's run
+  std::vector<std::size_t> runs_;     // where each line's run starts in spans_
+  std::vector<typography::WordFacts> spanFacts_;
+  std::vector<SpanSlot> spanSlots_;
+  std::vector<std::uint64_t> spaceBits_;
 };
 
 }  // namespace kestro

@@ -173,8 +173,9 @@ TEST(TypesetCutTest, SpacesAtTheEndsStayAndBlankLinesGiveNoLine) {
 }
 
 // Whatever the words, the cut keeps them all in order, gives no more lines than the plain
-// fill would, no line of several words is wider than the width, and the shortcut for two
-// lines chooses as the general cut does. A line as long as a
+// fill would, no line of several words is wider than the width, and the shortcuts (two
+// lines; a line of one window looked at only where its lines can start) choose as the
+// general cut does. A line as long as a
 // file is cut window by window (of about a thousand words): it may take one line more at
 // each seam.
 TEST(TypesetCutTest, KeepsEveryWordWithinTheWidth) {
@@ -191,11 +192,13 @@ TEST(TypesetCutTest, KeepsEveryWordWithinTheWidth) {
   std::mt19937 random(16);
   for (int round = 0; round < 400; ++round) {
     const std::size_t words = round < 390 ? 1 + random() % 40 : 5000 + random() % 5000;
-    std::string line;
+    // Now and then spaces at the ends, which the first and the last line take.
+    std::string line(random() % 4 == 0 ? 1 + random() % 3 : 0, ' ');
     for (std::size_t i = 0; i < words; ++i) {
       if (i > 0) line.append(1 + random() % 3 == 3 ? "  " : " ");
       line.append(vocabulary[random() % vocabulary.size()]);
     }
+    line.append(random() % 4 == 0 ? 1 + random() % 3 : 0, ' ');
     const int width = 1 + static_cast<int>(random() % 60);
     const bool analyse = round % 2 == 0;  // narrower lines: the plain fill is no measure
     for (const bool balanced : {false, true}) {
@@ -207,7 +210,7 @@ TEST(TypesetCutTest, KeepsEveryWordWithinTheWidth) {
         std::string joined;
         for (const std::string_view piece : lines) {
           ASSERT_FALSE(piece.empty());
-          if (piece.find(' ') != std::string_view::npos) {
+          if (TrimCharView(piece, ' ').find(' ') != std::string_view::npos) {
             ASSERT_LE(piece.size(), static_cast<std::size_t>(width)) << piece;
           }
           joined.append(joined.empty() ? "" : " ").append(piece);
