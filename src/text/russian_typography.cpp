@@ -81,7 +81,8 @@ class WordTable {
       keys_[slot] = packed;
       lists_[slot] |= list;
       const std::size_t size = packed & 0xFF;
-      lengths_[static_cast<unsigned char>(packed >> (8 * size))] |= 1U << (size - 1);
+      std::uint8_t& lengths = lengths_[static_cast<unsigned char>(packed >> (8 * size))];
+      lengths = static_cast<std::uint8_t>(lengths | 1U << (size - 1));
     }
   }
   // The lists that hold `word`, in any letter case. Most words are answered by their first
