@@ -18,6 +18,7 @@ std::string_view LastingLineEnd(std::string_view end) {
 void LineSplitter::Feed(std::string_view bytes) {
   if (pos_ < piece_.size()) gathered_.append(piece_.substr(pos_));  // an unsplit rest
   piece_ = bytes;
+  lf_ = ByteFinder(bytes, '\n');
   pos_ = 0;
   nextLf_ = kUnknown;
   loneCr_ = kUnknown;
@@ -36,8 +37,8 @@ bool LineSplitter::Next(SplitLine& line) {
   // an LF comes first. So a file of CR LF or LF line ends costs one search of each line and
   // one of the piece.
   if (nextLf_ == kUnknown || nextLf_ < pos_) {
-    const char* found = FindByte(data + pos_, data + size, '\n');
-    nextLf_ = found == nullptr ? size : static_cast<std::size_t>(found - data);
+    const std::size_t found = lf_.FindFrom(pos_);
+    nextLf_ = found == std::string_view::npos ? size : found;
   }
   if (loneCr_ == kUnknown || loneCr_ < pos_) {
     const std::size_t found = FindCrWithoutLf(piece_, pos_);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/byte_search.hpp"
+
 namespace kestro {
 
 // One line: its bytes, its own line end ("\r\n", "\n", "\r", or "" for a last line without
@@ -51,6 +53,7 @@ class LineSplitter {
   bool HandWaitingLine(SplitLine& line);
 
   std::string_view piece_;
+  ByteFinder lf_;        // the LFs of piece_
   std::size_t pos_ = 0;  // where the unsplit bytes of piece_ start
   // The next LF, and the next CR that no LF follows, at or after where they were searched
   // from (the piece's size: none); searched again once pos_ passes them.

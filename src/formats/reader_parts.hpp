@@ -159,7 +159,8 @@ class TextCueReader : public SubtitleReader {
   std::string text_;
   std::vector<TextLine> lines_;  // the first lineCount_ are the cue's
   std::size_t lineCount_ = 0;
-  std::vector<std::string> plain_;  // the lines an operation is given
+  std::vector<std::string> plain_;       // the lines an operation is given, when lifted from markup
+  std::vector<std::string_view> views_;  // the lines an operation is given
   LiftedMarkup markup_;
 };
 

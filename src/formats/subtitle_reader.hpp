@@ -49,7 +49,7 @@ struct Cue {
   // lifted out, ASS's \N and \n taken as line ends. Never an empty line: a line that is
   // empty, or spaces only, once its markup is out is left out (its markup goes with the text
   // around it).
-  std::span<const std::string> lines;
+  std::span<const std::string_view> lines;
 };
 
 // Where a reader hands what it finds, in the order of the text.
