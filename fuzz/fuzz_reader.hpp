@@ -65,7 +65,7 @@ class CheckingSink final : public CueSink {
  public:
   explicit CheckingSink(SubtitleFormat format) : format_(format) {}
 
-  SubtitleReader* reader = nullptr;
+  const SubtitleReader* reader = nullptr;
   std::string written;
   std::string seen;  // what the reader handed over, which the pieces must not change
 
@@ -76,32 +76,31 @@ class CheckingSink final : public CueSink {
     seen.append(cue.label);
     seen += '\0';
     seen += std::to_string(cue.startMs) + ' ' + std::to_string(cue.endMs) + '\0';
-    for (const std::string_view line : cue.lines) {
-      Check(line.find_first_not_of(' ') != std::string_view::npos, "no line is empty or blank");
+    for (const std::string& line : cue.lines) {
+      Check(line.find_first_not_of(' ') != std::string::npos, "no line is empty or blank");
       seen.append(line);
       seen += '\0';
     }
     const std::vector<std::string> lines(cue.lines.begin(), cue.lines.end());
     std::string markup;  // with no text to go by, all markup goes at the end in its order
-    reader->RebuildCue(cue, {}, markup);
-    CheckRebuilt(cue, lines, markup);
+    reader->RebuildCue({}, markup);
+    CheckRebuilt(lines, markup);
     std::vector<std::string> oneLine = {Joined(lines, " ")};
-    CheckRebuilt(cue, oneLine, markup);
+    CheckRebuilt(oneLine, markup);
     std::vector<std::string> split;
     for (const std::string& line : lines) {
       const std::size_t space = line.find(' ', line.size() / 2);
       split.push_back(line.substr(0, space));
       if (space != std::string::npos) split.push_back(line.substr(space + 1));
     }
-    CheckRebuilt(cue, split, markup);
+    CheckRebuilt(split, markup);
   }
 
  private:
-  void CheckRebuilt(const Cue& cue, const std::vector<std::string>& lines,
-                    std::string_view markup) {
+  void CheckRebuilt(const std::vector<std::string>& lines, std::string_view markup) {
     const std::vector<std::string_view> views(lines.begin(), lines.end());
     std::string out;
-    reader->RebuildCue(cue, views, out);
+    reader->RebuildCue(views, out);
     for (const std::string_view joiner : kJoiners) {
       const std::string text = Joined(lines, joiner);
       if (Interleaves(out, text, markup)) return;

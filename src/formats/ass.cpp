@@ -43,14 +43,9 @@ class AssReader final : public SubtitleReader {
     verbatim_.Flush();
   }
 
-  [[nodiscard]] bool BreaksCue(const Cue&, std::span<const std::string_view>) const override {
-    return false;
-  }
+  [[nodiscard]] bool BreaksCue(std::span<const std::string_view>) const override { return false; }
 
-  void RebuildCue(const Cue& cue, std::span<const std::string_view> lines,
-                  std::string& out) override {
-    if (cue.position != liftedPosition_) Lift(cue.raw);
-    liftedPosition_ = cue.position;
+  void RebuildCue(std::span<const std::string_view> lines, std::string& out) const override {
     if (!hardSpaces_) {
       markup_.PutBack(lines, joiner_, out);
       return;
@@ -148,23 +143,6 @@ class AssReader final : public SubtitleReader {
 
   // Splits Text into its lines, lifts their markup and hands the cue over.
   void HandCue(std::string_view field, long long startMs, long long endMs) {
-    Lift(field);
-    liftedPosition_ = position_;
-    Cue cue;
-    cue.inTimeOrder = false;
-    cue.position = position_;
-    cue.label = label_;
-    cue.startMs = startMs;
-    cue.endMs = endMs;
-    cue.raw = field;
-    views_.assign(plain_.begin(), plain_.begin() + static_cast<std::ptrdiff_t>(kept_));
-    cue.lines = views_;
-    verbatim_.Flush();
-    sink_.CueText(cue);
-  }
-
-  // Splits Text into its lines and lifts their markup.
-  void Lift(std::string_view field) {
     const std::size_t size = field.size();
     // A 0xA0 of the field's own would come back as "\h": then "\h" stays two characters.
     hardSpaces_ = field.find(kHardSpace) == std::string_view::npos;
@@ -223,6 +201,18 @@ class AssReader final : public SubtitleReader {
     LiftLine(convert ? std::string_view(converted_).substr(lineStart) : field.substr(lineStart));
     joiner_ =
         breaks > 0 && softBreaks == breaks ? std::string_view("\\n") : std::string_view("\\N");
+
+    Cue cue;
+    cue.inTimeOrder = false;
+    cue.position = position_;
+    cue.label = label_;
+    cue.startMs = startMs;
+    cue.endMs = endMs;
+    cue.raw = field;
+    views_.assign(plain_.begin(), plain_.begin() + static_cast<std::ptrdiff_t>(kept_));
+    cue.lines = views_;
+    verbatim_.Flush();
+    sink_.CueText(cue);
   }
 
   // Part of `line` that is no cue text.
@@ -267,9 +257,8 @@ class AssReader final : public SubtitleReader {
   bool liftMarkup_ = false;  // the cue's text holds a block
   std::string converted_;    // Text with each "\h" a hard space, when it has any
   std::string_view joiner_ = "\\N";
-  bool hardSpaces_ = false;       // the cue's 0xA0 bytes are its "\h"
-  std::string rebuilt_;           // RebuildCue's text before "\h" goes back in
-  long long liftedPosition_ = 0;  // the cue whose lines and markup are lifted
+  bool hardSpaces_ = false;      // the cue's 0xA0 bytes are its "\h"
+  mutable std::string rebuilt_;  // RebuildCue's text before "\h" goes back in
 };
 
 }  // namespace

@@ -95,8 +95,8 @@ class TextCueReader : public SubtitleReader {
  public:
   void Write(std::string_view bytes) final;
   void Finish() final;
-  void RebuildCue(const Cue& cue, std::span<const std::string_view> lines, std::string& out) final;
-  [[nodiscard]] bool BreaksCue(const Cue& cue, std::span<const std::string_view> lines) const final;
+  void RebuildCue(std::span<const std::string_view> lines, std::string& out) const final;
+  [[nodiscard]] bool BreaksCue(std::span<const std::string_view> lines) const final;
 
  protected:
   // `numbersCues`: a number line before a time line is the cue's number (SubRip), not an
@@ -138,8 +138,6 @@ class TextCueReader : public SubtitleReader {
   }
   // Hands the cue in hand to the sink, followed by the end of its last line.
   void EndCue();
-  // Takes the markup of cue `position` out of its text `raw`, lines ended as in the file.
-  void LiftAgain(long long position, std::string_view raw);
 
   CueSink& sink_;
   TimeParser parseTime_;
@@ -147,14 +145,13 @@ class TextCueReader : public SubtitleReader {
   LineSplitter splitter_;
   bool inCue_ = false;
   bool endedByTimeLine_ = false;  // the cue being handed over: the next one's time line ends it
-  long long liftedPosition_ = 0;  // the cue whose markup markup_ holds
   long long position_ = 0;
   DecimalCount positionText_;
   std::string label_;
   std::optional<long long> number_;
   long long startMs_ = 0;
   long long endMs_ = 0;
-  std::string_view lineEnd_;  // of the cue's time line
+  std::string_view joiner_;
   // The cue's text lines, each with its end: in the piece being written while they lie
   // there one after the other (most cues), else copied to text_.
   bool inPiece_ = false;

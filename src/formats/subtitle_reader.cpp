@@ -26,11 +26,6 @@ std::optional<long long> NumberValue(std::string_view digits) {
   return value;
 }
 
-// Whether a cue's text may hold a tag or a brace block.
-bool HoldsMarkup(std::string_view raw) {
-  return raw.find('<') != std::string_view::npos || raw.find('{') != std::string_view::npos;
-}
-
 // A piece of verbatim bytes from this size on goes to the sink without a copy.
 constexpr std::size_t kDirectVerbatim = std::size_t{1} << 16;
 
@@ -208,26 +203,8 @@ void TextCueReader::Finish() {
   verbatim_.Flush();
 }
 
-void TextCueReader::RebuildCue(const Cue& cue, std::span<const std::string_view> lines,
-                               std::string& out) {
-  if (cue.position != liftedPosition_) LiftAgain(cue.position, cue.raw);
-  markup_.PutBack(lines, cue.lineEnd, out);
-}
-
-void TextCueReader::LiftAgain(long long position, std::string_view raw) {
-  markup_.Clear();
-  liftedPosition_ = position;
-  if (!HoldsMarkup(raw)) return;
-  std::string plain;
-  while (true) {
-    // The lines end as LineSplitter ends them: at an LF, with a CR before it, or a lone CR.
-    const std::size_t end = raw.find_first_of("\r\n");
-    plain.clear();
-    markup_.LiftFrom(raw.substr(0, end), MarkupKind::kTags, plain);
-    if (end == std::string_view::npos) break;
-    const bool crLf = raw[end] == '\r' && end + 1 < raw.size() && raw[end + 1] == '\n';
-    raw.remove_prefix(end + (crLf ? 2 : 1));
-  }
+void TextCueReader::RebuildCue(std::span<const std::string_view> lines, std::string& out) const {
+  markup_.PutBack(lines, joiner_, out);
 }
 
 void TextCueReader::StartCue(const SplitLine& timeLine, const TimeLine& times,
@@ -246,7 +223,7 @@ void TextCueReader::StartCue(const SplitLine& timeLine, const TimeLine& times,
   startMs_ = times.startMs;
   endMs_ = times.endMs;
   // Lines an operation makes end as the time line does.
-  lineEnd_ = timeLine.end.empty() ? std::string_view("\r\n") : LastingLineEnd(timeLine.end);
+  joiner_ = timeLine.end.empty() ? std::string_view("\r\n") : LastingLineEnd(timeLine.end);
   lineCount_ = 0;
   inCue_ = true;
   verbatim_.AddLine(timeLine);
@@ -289,11 +266,11 @@ void TextCueReader::Line(const SplitLine& line) {
   AddTextLine(line);
 }
 
-bool TextCueReader::BreaksCue(const Cue& cue, std::span<const std::string_view> lines) const {
+bool TextCueReader::BreaksCue(std::span<const std::string_view> lines) const {
   for (const std::string_view line : lines) {
     if (IsBlank(line) || TimeLineOf(line)) return true;
   }
-  return cue.nextFollows && !lines.empty() && IsNumberLine(lines.back());
+  return endedByTimeLine_ && !lines.empty() && IsNumberLine(lines.back());
 }
 
 void TextCueReader::AddTextLine(const SplitLine& line) {
@@ -337,8 +314,8 @@ void TextCueReader::EndCue() {
     raw = std::string_view(TextBase(), last.start + last.size);
   }
   // Most cues hold no markup: one look at their text spares each line its own.
-  const bool anyMarkup = HoldsMarkup(raw);
-  liftedPosition_ = position_;
+  const bool anyMarkup =
+      raw.find('<') != std::string_view::npos || raw.find('{') != std::string_view::npos;
   // Without markup the lines are the text's own bytes; with it, their text without it.
   views_.clear();
   std::size_t kept = 0;
@@ -366,8 +343,6 @@ void TextCueReader::EndCue() {
   cue.endMs = endMs_;
   cue.raw = raw;
   cue.lines = views_;
-  cue.lineEnd = lineEnd_;
-  cue.nextFollows = endedByTimeLine_;
   verbatim_.Flush();
   sink_.CueText(cue);
   if (lineCount_ > 0) {

@@ -50,10 +50,6 @@ struct Cue {
   // empty, or spaces only, once its markup is out is left out (its markup goes with the text
   // around it).
   std::span<const std::string_view> lines;
-  // SubRip and WebVTT: the line end of the cue's time line, which lines an operation makes
-  // are joined by; and whether the next cue's time line follows the text at once.
-  std::string_view lineEnd;
-  bool nextFollows = false;
 };
 
 // Where a reader hands what it finds, in the order of the text.
@@ -74,23 +70,19 @@ class SubtitleReader {
   virtual void Write(std::string_view bytes) = 0;
   // The end of the text: hands over what is left; throws FormatError.
   virtual void Finish() = 0;
-  // The text of `cue` (as handed to a sink by this reader or another of its format) made of
-  // `lines` (lines an operation made of cue.lines) with the markup put back, appended to
-  // `out`. Markup goes back next to the same visible characters it stood by; lines are
-  // joined by cue.lineEnd in SubRip and WebVTT, by \N (or \n, when the cue broke its lines
-  // so alone) in ASS. Empty lines of `lines` are left out. Given cue.lines unchanged, it
-  // gives cue.raw back for every cue whose lines all end as its time line does and none of
-  // which was left out. The cue's views must be valid; any reader of the format will do,
-  // also one that reads nothing itself (a cue read on another thread), so it is not const:
-  // it may take the cue's markup apart again.
-  virtual void RebuildCue(const Cue& cue, std::span<const std::string_view> lines,
-                          std::string& out) = 0;
-  // Whether `lines`, in the place of the text of `cue`, would be read back as other than its
-  // text: in SubRip and WebVTT a blank line or a time line, which end the cue there, or,
-  // when cue.nextFollows, a last line that is a number, which would be read as the next
-  // cue's number or identifier. Never in ASS.
-  [[nodiscard]] virtual bool BreaksCue(const Cue& cue,
-                                       std::span<const std::string_view> lines) const = 0;
+  // During CueText(): the cue's text made of `lines` (lines an operation made of
+  // cue.lines) with the markup put back, appended to `out`. Markup goes back next to the
+  // same visible characters it stood by; lines are joined by the line end of the cue's
+  // time line in SubRip and WebVTT, by \N (or \n, when the cue broke its lines so alone) in
+  // ASS. Empty lines of `lines` are left out. Given cue.lines unchanged, it gives cue.raw
+  // back for every cue whose lines all end as its time line does and none of which was
+  // left out.
+  virtual void RebuildCue(std::span<const std::string_view> lines, std::string& out) const = 0;
+  // During CueText(): whether `lines`, in the place of the cue's text, would be read back
+  // as other than its text: in SubRip and WebVTT a blank line or a time line, which end the
+  // cue there, or, in a cue that the next cue's time line follows at once, a last line that
+  // is a number, which would be read as that cue's number or identifier. Never in ASS.
+  [[nodiscard]] virtual bool BreaksCue(std::span<const std::string_view> lines) const = 0;
 };
 
 // The reader of `format` (not kPlainText), handing to `sink`.

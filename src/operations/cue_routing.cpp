@@ -92,12 +92,12 @@ void CueRouter::WriteCue(const Cue& cue) {
   // Lines that would read back as more than this cue's text (a time line would start
   // another cue) would move text across cues: such a cue keeps its text as it was.
   if (std::equal(lines.begin(), lines.end(), cue.lines.begin(), cue.lines.end()) ||
-      reader_->BreaksCue(cue, lines)) {
+      reader_->BreaksCue(lines)) {
     output_->Write(cue.raw);
     return;
   }
   rebuilt_.clear();
-  reader_->RebuildCue(cue, lines, rebuilt_);
+  reader_->RebuildCue(lines, rebuilt_);
   output_->Write(rebuilt_);
 }
 

@@ -42,9 +42,6 @@ struct ReadCue {
   std::vector<std::string> lines;
   std::string rebuilt;  // RebuildCue of `lines` as the reader gave them
   std::string changed;  // RebuildCue of what the change made of `lines`
-  // The same by a reader of the format that read nothing, as a cue read on another thread
-  // is rebuilt.
-  std::string changedElsewhere;
 };
 
 struct Reading {
@@ -63,10 +60,7 @@ class RecordingSink final : public CueSink {
   RecordingSink(Reading& reading, LineChange change)
       : reading_(reading), change_(std::move(change)) {}
 
-  void set_readers(SubtitleReader* reader, SubtitleReader* idle) {
-    reader_ = reader;
-    idle_ = idle;
-  }
+  void set_reader(const SubtitleReader* reader) { reader_ = reader; }
 
   void Verbatim(std::string_view bytes) override {
     reading_.written.append(bytes);
@@ -82,26 +76,23 @@ class RecordingSink final : public CueSink {
     read.endMs = cue.endMs;
     read.raw = cue.raw;
     read.lines.assign(cue.lines.begin(), cue.lines.end());
-    read.rebuilt = Rebuild(cue, read.lines);
-    read.changed = change_ ? Rebuild(cue, change_(read.lines)) : read.rebuilt;
-    read.changedElsewhere = Rebuild(cue, change_ ? change_(read.lines) : read.lines, idle_);
+    read.rebuilt = Rebuild(read.lines);
+    read.changed = change_ ? Rebuild(change_(read.lines)) : read.rebuilt;
     reading_.written.append(cue.raw);
     reading_.rewritten.append(read.changed);
   }
 
  private:
-  std::string Rebuild(const Cue& cue, const std::vector<std::string>& lines,
-                      SubtitleReader* reader = nullptr) const {
+  std::string Rebuild(const std::vector<std::string>& lines) const {
     std::vector<std::string_view> views(lines.begin(), lines.end());
     std::string out;
-    (reader != nullptr ? reader : reader_)->RebuildCue(cue, views, out);
+    reader_->RebuildCue(views, out);
     return out;
   }
 
   Reading& reading_;
   LineChange change_;
-  SubtitleReader* reader_ = nullptr;
-  SubtitleReader* idle_ = nullptr;
+  const SubtitleReader* reader_ = nullptr;
 };
 
 // Reads `text` as `format`, written in pieces of `pieceSize` bytes (0: in one piece).
@@ -110,9 +101,7 @@ inline Reading Read(SubtitleFormat format, std::string_view text, std::size_t pi
   Reading reading;
   RecordingSink sink(reading, std::move(change));
   const std::unique_ptr<SubtitleReader> reader = MakeSubtitleReader(format, sink);
-  RecordingSink unused(reading, {});
-  const std::unique_ptr<SubtitleReader> idle = MakeSubtitleReader(format, unused);
-  sink.set_readers(reader.get(), idle.get());
+  sink.set_reader(reader.get());
   try {
     if (pieceSize == 0) {
       reader->Write(text);

@@ -380,7 +380,6 @@ void CheckGeneratedFiles(SubtitleFormat format, GeneratedFile (*generate)(Random
       TakeApart(cue.changed, changedPieces, changedVisible);
       EXPECT_EQ(changedPieces, rawPieces) << cue.raw;
       EXPECT_EQ(changedVisible, rawVisible) << cue.raw;
-      EXPECT_EQ(cue.changedElsewhere, cue.changed) << cue.raw;
     }
   }
 }
