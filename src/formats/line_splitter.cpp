@@ -21,10 +21,11 @@ void LineSplitter::Feed(std::string_view bytes) {
   lf_ = ByteFinder(bytes, '\n');
   pos_ = 0;
   nextLf_ = kUnknown;
-  loneCr_ = kUnknown;
+  const std::size_t loneCr = FindCrWithoutLf(bytes, 0);
+  loneCr_ = loneCr == std::string_view::npos ? bytes.size() : loneCr;
 }
 
-bool LineSplitter::Next(SplitLine& line) {
+bool LineSplitter::NextOfAnyKind(SplitLine& line) {
   if (gatheredHanded_) {
     gathered_.clear();
     gatheredHanded_ = false;
@@ -40,7 +41,7 @@ bool LineSplitter::Next(SplitLine& line) {
     const std::size_t found = lf_.FindFrom(pos_);
     nextLf_ = found == std::string_view::npos ? size : found;
   }
-  if (loneCr_ == kUnknown || loneCr_ < pos_) {
+  if (loneCr_ < pos_) {
     const std::size_t found = FindCrWithoutLf(piece_, pos_);
     loneCr_ = found == std::string_view::npos ? size : found;
   }

@@ -16,6 +16,8 @@ constexpr std::size_t kLongLineReserve = std::size_t{1} << 30;
 // `stop` (npos: anywhere in `bytes`).
 std::size_t WholeLinesBefore(std::string_view bytes, std::size_t stop) {
   std::size_t searched = std::min(stop, bytes.size());
+  // Most often all of `bytes`, a run of whole lines, passes.
+  if (searched == bytes.size() && bytes.ends_with(kLineEnd)) return searched;
   while (searched > 1) {
     const void* found = ::memrchr(bytes.data(), '\n', searched);
     if (found == nullptr) break;
