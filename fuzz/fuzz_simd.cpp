@@ -41,9 +41,6 @@ void CompareKernels(std::string_view s, char first, char second, std::size_t fro
         "CountByte twins agree");
   Check(simd::fast::FindCrWithoutLf(s, from) == simd::plain::FindCrWithoutLf(s, from),
         "FindCrWithoutLf twins agree");
-  Check(
-      simd::fast::ByteMask(s.substr(0, 64), first) == simd::plain::ByteMask(s.substr(0, 64), first),
-      "ByteMask twins agree");
   Check(simd::fast::CountLetters(s) == simd::plain::CountLetters(s), "CountLetters twins agree");
   Check(
       Convert(simd::fast::RussianUtf8ToWin1251, s) == Convert(simd::plain::RussianUtf8ToWin1251, s),

@@ -18,7 +18,6 @@ std::string_view LastingLineEnd(std::string_view end) {
 void LineSplitter::Feed(std::string_view bytes) {
   if (pos_ < piece_.size()) gathered_.append(piece_.substr(pos_));  // an unsplit rest
   piece_ = bytes;
-  lf_ = ByteFinder(bytes, '\n');
   pos_ = 0;
   nextLf_ = kUnknown;
   const std::size_t loneCr = FindCrWithoutLf(bytes, 0);
@@ -38,8 +37,8 @@ bool LineSplitter::NextOfAnyKind(SplitLine& line) {
   // an LF comes first. So a file of CR LF or LF line ends costs one search of each line and
   // one of the piece.
   if (nextLf_ == kUnknown || nextLf_ < pos_) {
-    const std::size_t found = lf_.FindFrom(pos_);
-    nextLf_ = found == std::string_view::npos ? size : found;
+    const char* found = FindByte(data + pos_, data + size, '\n');
+    nextLf_ = found == nullptr ? size : static_cast<std::size_t>(found - data);
   }
   if (loneCr_ < pos_) {
     const std::size_t found = FindCrWithoutLf(piece_, pos_);

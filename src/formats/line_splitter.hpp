@@ -46,9 +46,10 @@ class LineSplitter {
     // Nearly every line lies whole in the piece and ends at an LF: found here, inline.
     if (!gatheredHanded_ && !crWaits_ && gathered_.empty() && pos_ < piece_.size() &&
         loneCr_ >= pos_) {
-      const std::size_t lf = lf_.FindFrom(pos_);
+      const char* data = piece_.data();
+      const char* found = FindByte(data + pos_, data + piece_.size(), '\n');
+      const std::size_t lf = found == nullptr ? kNone : static_cast<std::size_t>(found - data);
       if (lf < loneCr_) {
-        const char* data = piece_.data();
         const std::size_t endSize = lf > pos_ && data[lf - 1] == '\r' ? 2 : 1;
         const std::size_t stop = lf + 1 - endSize;
         line.text = std::string_view(data + pos_, stop - pos_);
@@ -73,8 +74,9 @@ class LineSplitter {
   // Hands the line whose CR ended the last piece, with the LF that may begin this one.
   bool HandWaitingLine(SplitLine& line);
 
+  static constexpr std::size_t kNone = std::string_view::npos;
+
   std::string_view piece_;
-  ByteFinder lf_;        // the LFs of piece_
   std::size_t pos_ = 0;  // where the unsplit bytes of piece_ start
   // The next LF, and the next CR that no LF follows, at or after where they were searched
   // from (the piece's size: none); searched again once pos_ passes them. The lone CR is

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "text/byte_search.hpp"
-
 namespace kestro {
 
 void CueCapture::Write(std::string_view bytes) {
@@ -29,17 +27,14 @@ void CueCapture::Expect(std::string_view given) {
 
 const std::vector<std::string_view>& CueCapture::Lines() {
   lines_.clear();
-  const std::string_view written = differs_ ? std::string_view(bytes_) : given_.substr(0, matched_);
-  ByteFinder cr(written, '\r');
-  std::size_t start = 0;
-  for (std::size_t at = cr.FindFrom(0);; at = cr.FindFrom(at + 1)) {
-    const bool last = at == std::string_view::npos;
-    if (!last && (at + 1 == written.size() || written[at + 1] != '\n')) continue;
-    const std::string_view line = written.substr(start, last ? std::string_view::npos : at - start);
+  std::string_view rest = differs_ ? std::string_view(bytes_) : given_.substr(0, matched_);
+  while (!rest.empty()) {
+    const std::size_t end = rest.find(kLineEnd);
+    const std::string_view line = rest.substr(0, end);
     // A line of spaces holds no text, and in some formats would end the cue.
     if (line.find_first_not_of(' ') != std::string_view::npos) lines_.push_back(line);
-    if (last) break;
-    start = at + kLineEnd.size();
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + kLineEnd.size());
   }
   return lines_;
 }

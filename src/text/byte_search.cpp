@@ -16,8 +16,4 @@ std::size_t FindCrWithoutLf(std::string_view s, std::size_t from) {
   return simd::fast::FindCrWithoutLf(s, from);
 }
 
-std::uint64_t ByteMask(std::string_view s, char c) {
-  return simd::fast::ByteMask(s.substr(0, 64), c);
-}
-
 }  // namespace kestro

@@ -41,26 +41,6 @@ TEST(ByteSearchTest, FindPairAtEveryPlace) {
   EXPECT_EQ(FindPair(std::string(17, 'x') + "y", 'x', 'y'), 16u);  // the pair across steps
 }
 
-// The finder keeps the places of 64 bytes at a time: finds within one block, across the
-// blocks, in a last short block, after a long stretch without one, and from a place it
-// passed before, against the plain search.
-TEST(ByteSearchTest, ByteFinderFindsWhatFindFinds) {
-  std::string text(300, 'a');
-  for (const std::size_t at : {0u, 1u, 62u, 63u, 64u, 65u, 127u, 200u, 299u})
-    text[at] = '\n';
-  for (const std::size_t size : {0u, 1u, 63u, 64u, 65u, 128u, 150u, 299u, 300u}) {
-    const std::string_view view = std::string_view(text).substr(0, size);
-    ByteFinder finder(view, '\n');
-    for (std::size_t from = 0; from <= size + 1; ++from) {
-      EXPECT_EQ(finder.FindFrom(from), view.find('\n', from)) << size << " from " << from;
-    }
-    ByteFinder again(view, '\n');
-    for (std::size_t from = size + 1; from-- > 0;) {
-      EXPECT_EQ(again.FindFrom(from), view.find('\n', from)) << size << " back from " << from;
-    }
-  }
-}
-
 // Counted 16 bytes a step in byte lanes that are summed every 4080 bytes.
 TEST(ByteSearchTest, CountByteAcrossEveryStep) {
   for (const std::size_t size : {0u, 15u, 16u, 17u, 4080u, 4081u, 10007u}) {

@@ -149,17 +149,6 @@ TEST(SimdKernelsTest, FindCrWithoutLfAgreesWithPlain) {
   });
 }
 
-TEST(SimdKernelsTest, ByteMaskAgreesWithPlain) {
-  if (!simd::kVectorKernels) GTEST_SKIP() << kPlainOnly;
-  ForEachText([](std::string_view text, const std::string& alphabet) {
-    const std::string_view block = text.substr(0, 64);
-    for (const char c : WantedBytes(text, alphabet)) {
-      ASSERT_EQ(simd::fast::ByteMask(block, c), simd::plain::ByteMask(block, c))
-          << testing::PrintToString(std::string(block)) << " " << int{c};
-    }
-  });
-}
-
 TEST(SimdKernelsTest, CountLettersAgreesWithPlain) {
   if (!simd::kVectorKernels) GTEST_SKIP() << kPlainOnly;
   ForEachText([](std::string_view text, const std::string&) {

@@ -29,13 +29,6 @@ std::size_t FindCrWithoutLf(std::string_view s, std::size_t from) {
   return std::string_view::npos;
 }
 
-std::uint64_t ByteMask(std::string_view s, char c) {
-  std::uint64_t mask = 0;
-  for (std::size_t i = 0; i < s.size(); ++i)
-    mask |= std::uint64_t{s[i] == c} << i;
-  return mask;
-}
-
 }  // namespace plain
 
 #if KESTRO_SSE2_KERNELS
@@ -107,22 +100,6 @@ std::size_t FindCrWithoutLf(std::string_view s, std::size_t from) {
     if (const unsigned alone = crs & ~lfs) return i + LowestBit(alone);
   }
   return plain::FindCrWithoutLf(s, i);
-}
-
-std::uint64_t ByteMask(std::string_view s, char c) {
-  const char* const data = s.data();
-  const std::size_t size = s.size();
-  const __m128i wanted = _mm_set1_epi8(c);
-  const auto bitsAt = [&](std::size_t at) {
-    return static_cast<std::uint64_t>(
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load(data + at), wanted))));
-  };
-  if (size == 64) return bitsAt(0) | bitsAt(16) << 16 | bitsAt(32) << 32 | bitsAt(48) << 48;
-  std::uint64_t mask = 0;
-  std::size_t i = 0;
-  for (; i + 16 <= size; i += 16)
-    mask |= bitsAt(i) << i;
-  return mask | plain::ByteMask(s.substr(i), c) << i;
 }
 
 }  // namespace sse2

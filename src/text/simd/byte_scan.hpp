@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
 
 #include "text/simd/target.hpp"
@@ -19,8 +18,6 @@ namespace plain {
 // The index of the first CR at or after `from` that no LF follows within `s` (a CR at the
 // very end counts), or npos.
 [[nodiscard]] std::size_t FindCrWithoutLf(std::string_view s, std::size_t from);
-// The places of `c` in `s`, at most 64 bytes: bit i set when s[i] == c.
-[[nodiscard]] std::uint64_t ByteMask(std::string_view s, char c);
 
 }  // namespace plain
 
@@ -30,7 +27,6 @@ namespace sse2 {
 [[nodiscard]] std::size_t FindPair(std::string_view s, char first, char second);
 [[nodiscard]] std::size_t CountByte(std::string_view s, char c);
 [[nodiscard]] std::size_t FindCrWithoutLf(std::string_view s, std::size_t from);
-[[nodiscard]] std::uint64_t ByteMask(std::string_view s, char c);
 
 }  // namespace sse2
 #endif
