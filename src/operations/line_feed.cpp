@@ -67,6 +67,17 @@ void LineFeed::WriteLine(std::string_view line) {
   Hand(line);
 }
 
+void LineFeed::WriteLines(std::span<const std::string_view> lines) {
+  for (const std::string_view line : lines) {
+    if (finished_ || afterCr_ || partial_.size() > 0) {
+      ByteSink::WriteLine(line);
+      continue;
+    }
+    written_ += line.size() + kLineEnd.size();
+    Hand(line);
+  }
+}
+
 void LineFeed::Finish() {
   if (finished_) return;
   finished_ = true;
