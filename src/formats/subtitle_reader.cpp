@@ -113,13 +113,13 @@ std::optional<TimeLine> ReadTimeLine(std::string_view line, TimeParser parse) {
     const std::size_t end = width + kArrow.size();
     if (line.size() >= end + width && line.substr(width, kArrow.size()) == kArrow &&
         (line.size() == end + width || IsBlankByte(line[end + width]))) {
-      const auto startMs = parse(line.substr(0, width));
-      const auto endMs = parse(line.substr(end, width));
-      if (startMs && endMs) {
+      const long long startMs = parse(line.substr(0, width));
+      const long long endMs = parse(line.substr(end, width));
+      if (startMs >= 0 && endMs >= 0) {
         TimeLine times;
         times.start = line.substr(0, width);
-        times.startMs = *startMs;
-        times.endMs = *endMs;
+        times.startMs = startMs;
+        times.endMs = endMs;
         return times;
       }
     }
@@ -142,12 +142,12 @@ std::optional<TimeLine> ReadTimeLine(std::string_view line, TimeParser parse) {
   std::size_t endEnd = end;
   while (endEnd < line.size() && !IsBlankByte(line[endEnd]))
     ++endEnd;
-  const auto startMs = parse(times.start);
-  if (!startMs) return std::nullopt;
-  const auto endMs = parse(line.substr(end, endEnd - end));
-  if (!endMs) return std::nullopt;
-  times.startMs = *startMs;
-  times.endMs = *endMs;
+  const long long startMs = parse(times.start);
+  if (startMs < 0) return std::nullopt;
+  const long long endMs = parse(line.substr(end, endEnd - end));
+  if (endMs < 0) return std::nullopt;
+  times.startMs = startMs;
+  times.endMs = endMs;
   return times;
 }
 

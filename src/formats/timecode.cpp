@@ -130,16 +130,16 @@ std::optional<long long> ReadClock(TimeCursor& cursor, bool withHours, std::size
 
 }  // namespace
 
-std::optional<long long> ParseSubRipTime(std::string_view text) {
+long long SubRipTimeMs(std::string_view text) {
   if (const char mark = MarkOf<3>(text); mark == ',' || mark == '.') {
     const long long ms = CommonShape<3>(text);
     if (ms >= 0) return ms;
   }
   TimeCursor cursor(text);
-  return ReadClock(cursor, /*withHours=*/true, 2, ",.", 1);
+  return ReadClock(cursor, /*withHours=*/true, 2, ",.", 1).value_or(-1);
 }
 
-std::optional<long long> ParseWebVttTime(std::string_view text) {
+long long WebVttTimeMs(std::string_view text) {
   if (MarkOf<3>(text) == '.') {
     const long long ms = CommonShape<3>(text);
     if (ms >= 0) return ms;
@@ -148,9 +148,21 @@ std::optional<long long> ParseWebVttTime(std::string_view text) {
   std::size_t colons = 0;
   for (const char c : text.substr(0, text.find('.')))
     colons += c == ':' ? 1 : 0;
-  if (colons != 1 && colons != 2) return std::nullopt;
+  if (colons != 1 && colons != 2) return -1;
   TimeCursor cursor(text);
-  return ReadClock(cursor, /*withHours=*/colons == 2, 2, ".", 3);
+  return ReadClock(cursor, /*withHours=*/colons == 2, 2, ".", 3).value_or(-1);
+}
+
+std::optional<long long> ParseSubRipTime(std::string_view text) {
+  const long long ms = SubRipTimeMs(text);
+  if (ms < 0) return std::nullopt;
+  return ms;
+}
+
+std::optional<long long> ParseWebVttTime(std::string_view text) {
+  const long long ms = WebVttTimeMs(text);
+  if (ms < 0) return std::nullopt;
+  return ms;
 }
 
 std::optional<long long> ParseAssTime(std::string_view text) {
