@@ -76,8 +76,8 @@ class CheckingSink final : public CueSink {
     seen.append(cue.label);
     seen += '\0';
     seen += std::to_string(cue.startMs) + ' ' + std::to_string(cue.endMs) + '\0';
-    for (const std::string& line : cue.lines) {
-      Check(line.find_first_not_of(' ') != std::string::npos, "no line is empty or blank");
+    for (const std::string_view line : cue.lines) {
+      Check(line.find_first_not_of(' ') != std::string_view::npos, "no line is empty or blank");
       seen.append(line);
       seen += '\0';
     }

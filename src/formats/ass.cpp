@@ -210,7 +210,8 @@ class AssReader final : public SubtitleReader {
     cue.startMs = startMs;
     cue.endMs = endMs;
     cue.raw = field;
-    cue.lines = std::span<const std::string>(plain_.data(), kept_);
+    views_.assign(plain_.begin(), plain_.begin() + static_cast<std::ptrdiff_t>(kept_));
+    cue.lines = views_;
     verbatim_.Flush();
     sink_.CueText(cue);
   }
@@ -251,7 +252,8 @@ class AssReader final : public SubtitleReader {
   DecimalCount positionText_;
   std::string label_;
   LiftedMarkup markup_;
-  std::vector<std::string> plain_;  // the first kept_ are the cue's lines
+  std::vector<std::string> plain_;       // the first kept_ are the cue's lines
+  std::vector<std::string_view> views_;  // those lines, for the cue
   std::size_t kept_ = 0;
   bool liftMarkup_ = false;  // the cue's text holds a block
   std::string converted_;    // Text with each "\h" a hard space, when it has any

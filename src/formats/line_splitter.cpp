@@ -20,10 +20,11 @@ void LineSplitter::Feed(std::string_view bytes) {
   piece_ = bytes;
   pos_ = 0;
   nextLf_ = kUnknown;
-  loneCr_ = kUnknown;
+  const std::size_t loneCr = FindCrWithoutLf(bytes, 0);
+  loneCr_ = loneCr == std::string_view::npos ? bytes.size() : loneCr;
 }
 
-bool LineSplitter::Next(SplitLine& line) {
+bool LineSplitter::NextOfAnyKind(SplitLine& line) {
   if (gatheredHanded_) {
     gathered_.clear();
     gatheredHanded_ = false;
@@ -39,7 +40,7 @@ bool LineSplitter::Next(SplitLine& line) {
     const char* found = FindByte(data + pos_, data + size, '\n');
     nextLf_ = found == nullptr ? size : static_cast<std::size_t>(found - data);
   }
-  if (loneCr_ == kUnknown || loneCr_ < pos_) {
+  if (loneCr_ < pos_) {
     const std::size_t found = FindCrWithoutLf(piece_, pos_);
     loneCr_ = found == std::string_view::npos ? size : found;
   }

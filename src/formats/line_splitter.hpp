@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/byte_search.hpp"
+
 namespace kestro {
 
 // One line: its bytes, its own line end ("\r\n", "\n", "\r", or "" for a last line without
@@ -40,20 +42,45 @@ class LineSplitter {
   void Feed(std::string_view bytes);
   // The next line that ends in the piece fed last; the views stay valid until the next call.
   // False when the piece holds no further line end.
-  bool Next(SplitLine& line);
+  bool Next(SplitLine& line) {
+    // Nearly every line lies whole in the piece and ends at an LF: found here, inline.
+    if (!gatheredHanded_ && !crWaits_ && gathered_.empty() && pos_ < piece_.size() &&
+        loneCr_ >= pos_) {
+      const char* data = piece_.data();
+      const char* found = FindByte(data + pos_, data + piece_.size(), '\n');
+      const std::size_t lf = found == nullptr ? kNone : static_cast<std::size_t>(found - data);
+      if (lf < loneCr_) {
+        const std::size_t endSize = lf > pos_ && data[lf - 1] == '\r' ? 2 : 1;
+        const std::size_t stop = lf + 1 - endSize;
+        line.text = std::string_view(data + pos_, stop - pos_);
+        line.end = std::string_view(data + stop, endSize);
+        line.number = ++number_;
+        line.inPiece = true;
+        pos_ = lf + 1;
+        return true;
+      }
+    }
+    return NextOfAnyKind(line);
+  }
   // The end of the text: the last line when there is one without its end handed over yet.
   bool Finish(SplitLine& line);
   // How many lines have been handed over.
   [[nodiscard]] long long lines() const noexcept { return number_; }
 
  private:
+  // Next() for every line: one spread over pieces, one ending at a lone CR, the last of a
+  // piece.
+  bool NextOfAnyKind(SplitLine& line);
   // Hands the line whose CR ended the last piece, with the LF that may begin this one.
   bool HandWaitingLine(SplitLine& line);
+
+  static constexpr std::size_t kNone = std::string_view::npos;
 
   std::string_view piece_;
   std::size_t pos_ = 0;  // where the unsplit bytes of piece_ start
   // The next LF, and the next CR that no LF follows, at or after where they were searched
-  // from (the piece's size: none); searched again once pos_ passes them.
+  // from (the piece's size: none); searched again once pos_ passes them. The lone CR is
+  // first searched as the piece comes.
   std::size_t nextLf_ = 0;
   std::size_t loneCr_ = 0;
   std::string gathered_;         // the start of a line that began in an earlier piece

@@ -57,7 +57,8 @@ struct TimeLine {
   long long startMs = 0;
   long long endMs = 0;
 };
-using TimeParser = std::optional<long long> (*)(std::string_view);
+// Milliseconds, or -1 for a text that is no time.
+using TimeParser = long long (*)(std::string_view);
 [[nodiscard]] std::optional<TimeLine> ReadTimeLine(std::string_view line, TimeParser parse);
 
 // Hands a reader's verbatim bytes to the sink in as few calls as it can: bytes that follow
@@ -159,7 +160,8 @@ class TextCueReader : public SubtitleReader {
   std::string text_;
   std::vector<TextLine> lines_;  // the first lineCount_ are the cue's
   std::size_t lineCount_ = 0;
-  std::vector<std::string> plain_;  // the lines an operation is given
+  std::vector<std::string> plain_;       // the lines an operation is given, when lifted from markup
+  std::vector<std::string_view> views_;  // the lines an operation is given
   LiftedMarkup markup_;
 };
 

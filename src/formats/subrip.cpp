@@ -17,7 +17,7 @@ namespace {
 
 class SubRipReader final : public TextCueReader {
  public:
-  explicit SubRipReader(CueSink& sink) : TextCueReader(sink, ParseSubRipTime, true) {}
+  explicit SubRipReader(CueSink& sink) : TextCueReader(sink, SubRipTimeMs, true) {}
 
  private:
   void LineOutside(const SplitLine& line) override {

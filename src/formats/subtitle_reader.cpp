@@ -103,20 +103,25 @@ void DecimalCount::Increment() {
 }
 
 std::optional<TimeLine> ReadTimeLine(std::string_view line, TimeParser parse) {
-  // Nearly every time line is "00:00:01,000 --> 00:00:04,000", perhaps with more after a
-  // space: taken apart at its fixed places without a search.
-  constexpr std::size_t kTime = 12;
-  constexpr std::string_view kArrow = " --> ";
-  if (line.size() >= 2 * kTime + kArrow.size() && line.substr(kTime, kArrow.size()) == kArrow &&
-      (line.size() == 2 * kTime + kArrow.size() || IsBlankByte(line[2 * kTime + kArrow.size()]))) {
-    TimeLine times;
-    times.start = line.substr(0, kTime);
-    const auto startMs = parse(times.start);
-    const auto endMs = parse(line.substr(kTime + kArrow.size(), kTime));
-    if (startMs && endMs) {
-      times.startMs = *startMs;
-      times.endMs = *endMs;
-      return times;
+  // Nearly every time line is "00:00:01,000 --> 00:00:04,000", two times of one width,
+  // perhaps with more after a space: taken apart at the places its first blank sets.
+  if (!line.empty() && IsDigit(line.front())) {
+    constexpr std::string_view kArrow = " --> ";
+    std::size_t width = 1;
+    while (width < line.size() && !IsBlankByte(line[width]))
+      ++width;
+    const std::size_t end = width + kArrow.size();
+    if (line.size() >= end + width && line.substr(width, kArrow.size()) == kArrow &&
+        (line.size() == end + width || IsBlankByte(line[end + width]))) {
+      const long long startMs = parse(line.substr(0, width));
+      const long long endMs = parse(line.substr(end, width));
+      if (startMs >= 0 && endMs >= 0) {
+        TimeLine times;
+        times.start = line.substr(0, width);
+        times.startMs = startMs;
+        times.endMs = endMs;
+        return times;
+      }
     }
   }
   std::size_t at = 0;
@@ -137,12 +142,12 @@ std::optional<TimeLine> ReadTimeLine(std::string_view line, TimeParser parse) {
   std::size_t endEnd = end;
   while (endEnd < line.size() && !IsBlankByte(line[endEnd]))
     ++endEnd;
-  const auto startMs = parse(times.start);
-  if (!startMs) return std::nullopt;
-  const auto endMs = parse(line.substr(end, endEnd - end));
-  if (!endMs) return std::nullopt;
-  times.startMs = *startMs;
-  times.endMs = *endMs;
+  const long long startMs = parse(times.start);
+  if (startMs < 0) return std::nullopt;
+  const long long endMs = parse(line.substr(end, endEnd - end));
+  if (endMs < 0) return std::nullopt;
+  times.startMs = startMs;
+  times.endMs = endMs;
   return times;
 }
 
@@ -311,20 +316,25 @@ void TextCueReader::EndCue() {
   // Most cues hold no markup: one look at their text spares each line its own.
   const bool anyMarkup =
       raw.find('<') != std::string_view::npos || raw.find('{') != std::string_view::npos;
+  // Without markup the lines are the text's own bytes; with it, their text without it.
+  views_.clear();
   std::size_t kept = 0;
   for (std::size_t i = 0; i < lineCount_; ++i) {
-    if (kept == plain_.size()) plain_.emplace_back();
-    std::string& plain = plain_[kept];
+    std::string_view line = TextOf(lines_[i]);
     if (anyMarkup) {
+      if (kept == plain_.size()) plain_.emplace_back();
+      std::string& plain = plain_[kept];
       plain.clear();
-      markup_.LiftFrom(TextOf(lines_[i]), MarkupKind::kTags, plain);
-    } else {
-      plain.assign(TextOf(lines_[i]));
+      markup_.LiftFrom(line, MarkupKind::kTags, plain);
+      line = plain;
     }
     // A line of spaces only once its markup is out is left out; its markup goes with the
     // text after it.
-    if (plain.find_first_not_of(' ') != std::string::npos) ++kept;
+    if (line.find_first_not_of(' ') == std::string_view::npos) continue;
+    ++kept;
+    if (!anyMarkup) views_.push_back(line);
   }
+  if (anyMarkup) views_.assign(plain_.begin(), plain_.begin() + static_cast<std::ptrdiff_t>(kept));
   Cue cue;
   cue.position = position_;
   cue.label = label_;
@@ -332,7 +342,7 @@ void TextCueReader::EndCue() {
   cue.startMs = startMs_;
   cue.endMs = endMs_;
   cue.raw = raw;
-  cue.lines = std::span<const std::string>(plain_.data(), kept);
+  cue.lines = views_;
   verbatim_.Flush();
   sink_.CueText(cue);
   if (lineCount_ > 0) {

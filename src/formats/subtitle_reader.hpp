@@ -48,8 +48,8 @@ struct Cue {
   // The text lines an operation is given, in their order: markup (tags, override blocks)
   // lifted out, ASS's \N and \n taken as line ends. Never an empty line: a line that is
   // empty, or spaces only, once its markup is out is left out (its markup goes with the text
-  // around it).
-  std::span<const std::string> lines;
+  // around it). No line holds a CR or an LF, and neither does the label.
+  std::span<const std::string_view> lines;
 };
 
 // Where a reader hands what it finds, in the order of the text.

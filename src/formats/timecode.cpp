@@ -73,16 +73,22 @@ int TwoDigits(const char* p) {
   return tens < 10 && ones < 10 ? static_cast<int>(tens * 10 + ones) : -1;
 }
 
-// "H:MM:SS", "HH:MM:SS" with `hourDigits` 1 or 2, a separator that the caller looks at, and
-// a fraction of `fractionDigits` 2 or 3: the shape of nearly every time of a file, read
-// here without the general reader's steps. -1 for any other text.
-template <std::size_t hourDigits, std::size_t fractionDigits>
+// Hours of one to nine digits (a film past 99 hours takes three), ":MM:SS", a separator
+// that the caller looks at, and a fraction of `fractionDigits` 2 or 3: the shape of nearly
+// every time of a file, read here without the general reader's steps. -1 for any other text.
+template <std::size_t fractionDigits>
 long long CommonShape(std::string_view text) {
-  constexpr std::size_t h = hourDigits;
-  if (text.size() != h + 7 + fractionDigits || text[h] != ':' || text[h + 3] != ':') return -1;
+  constexpr std::size_t kTail = 7 + fractionDigits;  // ":MM:SS" and the fraction after a mark
+  if (text.size() <= kTail || text.size() > kTail + 9) return -1;
+  const std::size_t h = text.size() - kTail;
+  if (text[h] != ':' || text[h + 3] != ':') return -1;
   const char* p = text.data();
-  const auto firstHour = static_cast<unsigned>(p[0] - '0');
-  const int hours = h == 2 ? TwoDigits(p) : firstHour < 10 ? static_cast<int>(firstHour) : -1;
+  long long hours = 0;
+  for (std::size_t i = 0; i < h; ++i) {
+    const auto digit = static_cast<unsigned>(p[i] - '0');
+    if (digit >= 10) return -1;
+    hours = hours * 10 + digit;
+  }
   const int minutes = TwoDigits(p + h + 1);
   const int seconds = TwoDigits(p + h + 4);
   const char* f = p + h + 7;
@@ -93,9 +99,14 @@ long long CommonShape(std::string_view text) {
   } else if (fraction >= 0) {
     fraction *= 10;
   }
-  if (hours < 0 || minutes < 0 || minutes >= 60 || seconds < 0 || seconds >= 60 || fraction < 0)
-    return -1;
-  return ((hours * 60LL + minutes) * 60 + seconds) * 1000 + fraction;
+  if (minutes < 0 || minutes >= 60 || seconds < 0 || seconds >= 60 || fraction < 0) return -1;
+  return ((hours * 60 + minutes) * 60 + seconds) * 1000 + fraction;
+}
+
+// The mark before the fraction of a time in the common shape, or 0 when too short for one.
+template <std::size_t fractionDigits>
+char MarkOf(std::string_view text) {
+  return text.size() > fractionDigits ? text[text.size() - fractionDigits - 1] : '\0';
 }
 
 // The rest of a time at `cursor`: hours and a colon when `withHours`, then minutes, a colon,
@@ -119,34 +130,46 @@ std::optional<long long> ReadClock(TimeCursor& cursor, bool withHours, std::size
 
 }  // namespace
 
-std::optional<long long> ParseSubRipTime(std::string_view text) {
-  if (text.size() == 12 && (text[8] == ',' || text[8] == '.')) {
-    const long long ms = CommonShape<2, 3>(text);
+long long SubRipTimeMs(std::string_view text) {
+  if (const char mark = MarkOf<3>(text); mark == ',' || mark == '.') {
+    const long long ms = CommonShape<3>(text);
     if (ms >= 0) return ms;
   }
   TimeCursor cursor(text);
-  return ReadClock(cursor, /*withHours=*/true, 2, ",.", 1);
+  return ReadClock(cursor, /*withHours=*/true, 2, ",.", 1).value_or(-1);
 }
 
-std::optional<long long> ParseWebVttTime(std::string_view text) {
-  if (text.size() == 12 && text[8] == '.') {
-    const long long ms = CommonShape<2, 3>(text);
+long long WebVttTimeMs(std::string_view text) {
+  if (MarkOf<3>(text) == '.') {
+    const long long ms = CommonShape<3>(text);
     if (ms >= 0) return ms;
   }
   // Two fields before the fraction are minutes and seconds, three start with the hours.
   std::size_t colons = 0;
   for (const char c : text.substr(0, text.find('.')))
     colons += c == ':' ? 1 : 0;
-  if (colons != 1 && colons != 2) return std::nullopt;
+  if (colons != 1 && colons != 2) return -1;
   TimeCursor cursor(text);
-  return ReadClock(cursor, /*withHours=*/colons == 2, 2, ".", 3);
+  return ReadClock(cursor, /*withHours=*/colons == 2, 2, ".", 3).value_or(-1);
+}
+
+std::optional<long long> ParseSubRipTime(std::string_view text) {
+  const long long ms = SubRipTimeMs(text);
+  if (ms < 0) return std::nullopt;
+  return ms;
+}
+
+std::optional<long long> ParseWebVttTime(std::string_view text) {
+  const long long ms = WebVttTimeMs(text);
+  if (ms < 0) return std::nullopt;
+  return ms;
 }
 
 std::optional<long long> ParseAssTime(std::string_view text) {
   // Writers differ in the digits they give minutes, seconds and the fraction; the players
   // read any of them.
-  if (text.size() == 10 && text[7] == '.') {
-    const long long ms = CommonShape<1, 2>(text);
+  if (MarkOf<2>(text) == '.') {
+    const long long ms = CommonShape<2>(text);
     if (ms >= 0) return ms;
   }
   TimeCursor cursor(text);

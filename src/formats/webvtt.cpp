@@ -23,7 +23,7 @@ constexpr std::string_view kNoSignature = "a WebVTT file starts with the line WE
 
 class WebVttReader final : public TextCueReader {
  public:
-  explicit WebVttReader(CueSink& sink) : TextCueReader(sink, ParseWebVttTime, false) {}
+  explicit WebVttReader(CueSink& sink) : TextCueReader(sink, WebVttTimeMs, false) {}
 
  private:
   enum class Place {

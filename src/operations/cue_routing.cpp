@@ -39,7 +39,7 @@ const std::vector<std::string_view>& CueCapture::Lines() {
   return lines_;
 }
 
-CueRouter::CueRouter(SubtitleFormat format, ByteSink& steps, bool labelFirst, ByteSink* output,
+CueRouter::CueRouter(SubtitleFormat format, LineFeed& steps, bool labelFirst, ByteSink* output,
                      CueCapture* capture, CueInProgress& progress)
     : steps_(steps),
       labelFirst_(labelFirst),
@@ -59,18 +59,34 @@ void CueRouter::Verbatim(std::string_view bytes) {
 void CueRouter::CueText(const Cue& cue) {
   progress_.cue = &cue;
   progress_.label = cue.label;
-  group_.clear();
-  if (labelFirst_) {
-    group_.append(cue.label);
+  // Steps that take lines one by one get them as they stand; steps that let runs of lines
+  // pass get them in one write, so that a cue they leave alone passes in one run. What
+  // comes back is matched against the bytes of the group.
+  const bool oneByOne = !steps_.PassesRuns();
+  if (oneByOne) {
+    groupLines_.clear();
+    if (labelFirst_) groupLines_.push_back(cue.label);
+    groupLines_.insert(groupLines_.end(), cue.lines.begin(), cue.lines.end());
+    groupLines_.emplace_back();  // the empty line that ends the group
+  }
+  if (!oneByOne || capture_ != nullptr) {
+    group_.clear();
+    if (labelFirst_) {
+      group_.append(cue.label);
+      group_.append(kLineEnd);
+    }
+    for (const std::string_view line : cue.lines) {
+      group_.append(line);
+      group_.append(kLineEnd);
+    }
     group_.append(kLineEnd);
   }
-  for (const std::string& line : cue.lines) {
-    group_.append(line);
-    group_.append(kLineEnd);
-  }
-  group_.append(kLineEnd);  // the empty line that ends the group
   if (capture_ != nullptr) capture_->Expect(group_);
-  steps_.Write(group_);
+  if (oneByOne) {
+    steps_.WriteLines(groupLines_);
+  } else {
+    steps_.Write(group_);
+  }
   progress_ = {};
   if (output_ != nullptr) WriteCue(cue);
   // What a step writes after the last cue (at its end) is matched to no cue's group.

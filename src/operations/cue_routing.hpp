@@ -54,7 +54,7 @@ class CueRouter final : public ByteSink, private CueSink {
   // `capture`, where the last step writes. `progress` tells the steps the cue they are
   // given.
   // (A run whose groups open with a label writes no output: the label never goes back.)
-  CueRouter(SubtitleFormat format, ByteSink& steps, bool labelFirst, ByteSink* output,
+  CueRouter(SubtitleFormat format, LineFeed& steps, bool labelFirst, ByteSink* output,
             CueCapture* capture, CueInProgress& progress);
 
   // The file's text, decoded; throws FormatError.
@@ -68,12 +68,13 @@ class CueRouter final : public ByteSink, private CueSink {
   // Writes the cue's text as the steps gave it back, or as it was when they changed nothing.
   void WriteCue(const Cue& cue);
 
-  ByteSink& steps_;
+  LineFeed& steps_;
   bool labelFirst_;
   ByteSink* output_;
   CueCapture* capture_;
   CueInProgress& progress_;
   std::string group_;  // the lines of the cue in hand, as written to `steps_`
+  std::vector<std::string_view> groupLines_;  // the same, one by one
   std::string rebuilt_;
   std::unique_ptr<SubtitleReader> reader_;  // last: it hands to this router
 };

@@ -1,16 +1,30 @@
 #include "operations/cue_timing.hpp"
 
+#include <type_traits>
+
 #include "text/strings.hpp"
 
 namespace kestro {
 namespace {
 
-// `tenths` / 10 with one decimal: 214 gives "21.4".
-std::string Tenths(long long tenths) {
-  std::string text = std::to_string(tenths / 10);
+// Appends `tenths` / 10 with one decimal: 214 gives "21.4".
+void AppendTenths(std::string& text, long long tenths) {
+  AppendNumber(text, tenths / 10);
   text += '.';
   text += static_cast<char>('0' + tenths % 10);
-  return text;
+}
+
+// Builds a finding's text from its parts, strings and numbers, appended in their order.
+template <typename... Parts>
+void Compose(std::string& text, const Parts&... parts) {
+  const auto append = [&text](const auto& part) {
+    if constexpr (std::is_integral_v<std::decay_t<decltype(part)>>) {
+      AppendNumber(text, static_cast<long long>(part));
+    } else {
+      text.append(part);
+    }
+  };
+  (append(parts), ...);
 }
 
 }  // namespace
@@ -24,50 +38,51 @@ CueTimingChecks::CueTimingChecks(const ProcessingOptions& options)
 
 void CueTimingChecks::Check(const Cue& cue, long long characters,
                             std::vector<TimingFinding>& findings) {
-  const auto add = [&findings](std::string text, bool error) {
-    findings.push_back({std::move(text), error});
+  // The findings of the cue before are written over, so that their texts keep their room.
+  std::size_t count = 0;
+  const auto add = [&findings, &count](bool error) -> std::string& {
+    if (count == findings.size()) findings.emplace_back();
+    TimingFinding& finding = findings[count++];
+    finding.text.clear();
+    finding.error = error;
+    return finding.text;
   };
   const long long duration = cue.endMs - cue.startMs;
   if (checkOrder_ && duration < 0) {
-    add(">>> Ends " + std::to_string(-duration) + " ms Before It Starts", true);
+    Compose(add(true), ">>> Ends ", -duration, " ms Before It Starts");
   }
   if (duration > 0 && maxCharsPerSecond_ > 0 && characters * 1000 > maxCharsPerSecond_ * duration) {
     // Rounded to a tenth, but never down to the limit it is over.
     const long long tenths = (characters * 10000 + duration - 1) / duration;
-    add(">>> Reading Speed is " + Tenths(tenths) + " symbols/s > " +
-            std::to_string(maxCharsPerSecond_),
-        true);
+    std::string& text = add(true);
+    text += ">>> Reading Speed is ";
+    AppendTenths(text, tenths);
+    Compose(text, " symbols/s > ", maxCharsPerSecond_);
   }
   if (duration >= 0 && minDurationMs_ > 0 && duration < minDurationMs_) {
-    add(">>> Duration is " + std::to_string(duration) + " ms < " + std::to_string(minDurationMs_),
-        true);
+    Compose(add(true), ">>> Duration is ", duration, " ms < ", minDurationMs_);
   }
   if (maxDurationMs_ > 0 && duration > maxDurationMs_) {
-    add(">>> Duration is " + std::to_string(duration) + " ms > " + std::to_string(maxDurationMs_),
-        true);
+    Compose(add(true), ">>> Duration is ", duration, " ms > ", maxDurationMs_);
   }
   if (!first_ && cue.inTimeOrder) {
     if (cue.startMs < previousStartMs_) {
       if (checkOrder_) {
-        add(">>> Time Runs Backwards: Starts " + std::to_string(previousStartMs_ - cue.startMs) +
-                " ms Before the Previous Subtitle",
-            true);
+        Compose(add(true), ">>> Time Runs Backwards: Starts ", previousStartMs_ - cue.startMs,
+                " ms Before the Previous Subtitle");
       }
     } else if (minGapMs_ > 0 && cue.startMs < previousEndMs_) {
-      add(">>> Overlaps the Previous Subtitle by " + std::to_string(previousEndMs_ - cue.startMs) +
-              " ms",
-          true);
+      Compose(add(true), ">>> Overlaps the Previous Subtitle by ", previousEndMs_ - cue.startMs,
+              " ms");
     } else if (minGapMs_ > 0 && cue.startMs - previousEndMs_ < minGapMs_) {
-      add("Gap After the Previous Subtitle is " + std::to_string(cue.startMs - previousEndMs_) +
-              " ms < " + std::to_string(minGapMs_),
-          false);
+      Compose(add(false), "Gap After the Previous Subtitle is ", cue.startMs - previousEndMs_,
+              " ms < ", minGapMs_);
     }
   }
   if (checkOrder_ && cue.number && previousNumber_ && *cue.number != *previousNumber_ + 1) {
-    add("Subtitle Number " + std::to_string(*cue.number) + " Follows " +
-            std::to_string(*previousNumber_),
-        false);
+    Compose(add(false), "Subtitle Number ", *cue.number, " Follows ", *previousNumber_);
   }
+  findings.resize(count);
   first_ = false;
   previousStartMs_ = cue.startMs;
   previousEndMs_ = cue.endMs;

@@ -25,8 +25,8 @@ class CueTimingChecks {
  public:
   explicit CueTimingChecks(const ProcessingOptions& options);
 
-  // Appends to `findings` what `cue` breaks, its text holding `characters` characters
-  // (spaces included, markup and line ends not).
+  // Sets `findings` to what `cue` breaks, its text holding `characters` characters (spaces
+  // included, markup and line ends not).
   void Check(const Cue& cue, long long characters, std::vector<TimingFinding>& findings);
 
  private:

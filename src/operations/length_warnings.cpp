@@ -96,7 +96,6 @@ class BlockTester final : public LineStage {
   }
 
   void TestTimes(const Cue& cue) {
-    findings_.clear();
     timing_.Check(cue, total_, findings_);
     for (const TimingFinding& finding : findings_) {
       Entry entry = Begin() << " = " << finding.text;

@@ -16,6 +16,8 @@ constexpr std::size_t kLongLineReserve = std::size_t{1} << 30;
 // `stop` (npos: anywhere in `bytes`).
 std::size_t WholeLinesBefore(std::string_view bytes, std::size_t stop) {
   std::size_t searched = std::min(stop, bytes.size());
+  // Most often all of `bytes`, a run of whole lines, passes.
+  if (searched == bytes.size() && bytes.ends_with(kLineEnd)) return searched;
   while (searched > 1) {
     const void* found = FindLastByte(bytes.data(), '\n', searched);
     if (found == nullptr) break;
@@ -63,6 +65,17 @@ void LineFeed::WriteLine(std::string_view line) {
   }
   written_ += line.size() + kLineEnd.size();
   Hand(line);
+}
+
+void LineFeed::WriteLines(std::span<const std::string_view> lines) {
+  for (const std::string_view line : lines) {
+    if (finished_ || afterCr_ || partial_.size() > 0) {
+      ByteSink::WriteLine(line);
+      continue;
+    }
+    written_ += line.size() + kLineEnd.size();
+    Hand(line);
+  }
 }
 
 void LineFeed::Finish() {

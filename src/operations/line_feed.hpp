@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,11 @@ class LineFeed final : public ByteSink {
 
   void Write(std::string_view bytes) override;
   void WriteLine(std::string_view line) override;
+  // Writes each of `lines`, none of which holds a CR, followed by CR LF: the lines reach the
+  // handler as they stand, without a search for their ends.
+  void WriteLines(std::span<const std::string_view> lines);
+  // Whether the handler takes runs of lines whole (see LineHandler::passing()).
+  [[nodiscard]] bool PassesRuns() const noexcept { return passing_ != nullptr; }
   // The end of the stream: hands over its last line, or the one empty line of a stream
   // without lines. Nothing written after it counts.
   void Finish();

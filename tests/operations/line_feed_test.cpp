@@ -116,6 +116,24 @@ TEST(LineFeedTest, WrittenLinesAreLinesAsTheirBytesWouldBe) {
   EXPECT_EQ(lines.got, (List{"a", "bc", "d", "e", "f", "g", "h"}));
 }
 
+// Lines handed over whole give what their bytes would, also after a line begun in parts and
+// after a CR whose LF may come next.
+TEST(LineFeedTest, LinesWrittenTogetherAreLinesAsTheirBytesWouldBe) {
+  Lines lines;
+  LineFeed feed(lines);
+  const std::string_view first[] = {"a", "", "b"};
+  feed.WriteLines(first);
+  feed.Write("c");
+  const std::string_view second[] = {"d", "e"};
+  feed.WriteLines(second);
+  feed.Write("f\r");
+  const std::string_view third[] = {"\ng", "h"};
+  feed.WriteLines(third);
+  feed.Finish();
+  feed.WriteLines(first);
+  EXPECT_EQ(lines.got, (List{"a", "", "b", "cd", "e", "f", "g", "h"}));
+}
+
 TEST(LineFeedTest, NothingWrittenIsOneEmptyLineAndFinishIsOnce) {
   Lines lines;
   LineFeed feed(lines);
