@@ -258,19 +258,11 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       throw UsageError("unknown option " + Quoted(arg));
     }
   }
-#ifdef _WIN32
-  // Windows takes a "/" in a path as a "\", which alone the program's path routines know.
-  const auto withBackslashes = [](std::string& path) {
-    for (char& c : path) {
-      if (c == '/') c = kPathSeparator;
-    }
-  };
   for (std::string& path : line.arguments)
-    withBackslashes(path);
+    UseNativeSeparators(path);
   for (std::optional<std::string>* path : {&line.outPath, &line.settingsPath, &line.logPath}) {
-    if (*path) withBackslashes(**path);
+    if (*path) UseNativeSeparators(**path);
   }
-#endif
   return line;
 }
 

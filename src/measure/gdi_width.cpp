@@ -4,13 +4,11 @@
 #include <string>
 
 #include "encoding/utf8.hpp"
+#include "measure/text_width.hpp"
 #include "platform/win32.hpp"
 
 namespace kestro {
 namespace {
-
-constexpr std::wstring_view kFontFamily = L"MS Sans Serif";  // kMeasureFontFamily, wide
-constexpr int kFontPixelSize = 11;                           // kMeasureFontPixelSize
 
 // A screen-compatible memory device context with the measure font chosen into it, kept for
 // the life of the program. GDI objects belong to no thread, but a context serves one caller
@@ -19,9 +17,10 @@ class MeasureContext {
  public:
   MeasureContext() : dc_(::CreateCompatibleDC(nullptr)) {
     // A negative height asks for the character height, not the cell height.
-    font_ = ::CreateFontW(-kFontPixelSize, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET,
-                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                          DEFAULT_PITCH | FF_DONTCARE, std::wstring(kFontFamily).c_str());
+    const std::wstring family(kMeasureFontFamily.begin(), kMeasureFontFamily.end());  // ASCII
+    font_ = ::CreateFontW(-kMeasureFontPixelSize, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                          RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                          DEFAULT_PITCH | FF_DONTCARE, family.c_str());
     if (dc_ != nullptr && font_ != nullptr) ::SelectObject(dc_, font_);
   }
   ~MeasureContext() {

@@ -15,17 +15,23 @@ namespace kestro {
   return static_cast<const char*>(std::memchr(begin, c, static_cast<std::size_t>(end - begin)));
 }
 
-// The last `c` in the first `size` bytes at `data`, or nullptr: memrchr where the C library
-// has it (glibc), a plain backward scan elsewhere (Windows).
-[[nodiscard]] inline const void* FindLastByte(const void* data, char c, std::size_t size) {
-#ifdef __GLIBC__
-  return ::memrchr(data, c, size);
-#else
+// The last `c` in the first `size` bytes at `data`, or nullptr, by a plain backward scan:
+// FindLastByte where the C library has no memrchr (Windows).
+[[nodiscard]] inline const void* FindLastBytePlain(const void* data, char c, std::size_t size) {
   const auto* bytes = static_cast<const char*>(data);
   for (std::size_t i = size; i > 0; --i) {
     if (bytes[i - 1] == c) return bytes + i - 1;
   }
   return nullptr;
+}
+
+// The last `c` in the first `size` bytes at `data`, or nullptr: memrchr where the C library
+// has it (glibc), FindLastBytePlain elsewhere.
+[[nodiscard]] inline const void* FindLastByte(const void* data, char c, std::size_t size) {
+#ifdef __GLIBC__
+  return ::memrchr(data, c, size);
+#else
+  return FindLastBytePlain(data, c, size);
 #endif
 }
 

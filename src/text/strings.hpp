@@ -17,6 +17,16 @@ inline constexpr char kPathSeparator = '\\';
 inline constexpr char kPathSeparator = '/';
 #endif
 
+// A path as the platform's own routines write it: on Windows, which takes "/" for "\" in
+// a path, every "/" becomes "\"; elsewhere the path is left as it is.
+inline void UseNativeSeparators(std::string& path) {
+  if constexpr (kPathSeparator != '/') {
+    for (char& c : path) {
+      if (c == '/') c = kPathSeparator;
+    }
+  }
+}
+
 // The bytes of `s` from position `index` on, at most `count` of them. An index below 1
 // counts as 1 without reducing `count`: SubText("abc", 0, 2) == "ab".
 [[nodiscard]] std::string SubText(std::string_view s, int index, int count);

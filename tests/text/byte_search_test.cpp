@@ -24,6 +24,23 @@ TEST(ByteSearchTest, FindByteAtEveryPlace) {
   }
 }
 
+// The C library's search and the plain scan that stands for it where there is none.
+TEST(ByteSearchTest, FindLastByteAndItsPlainFormAgreeAtEveryPlace) {
+  for (std::size_t size = 0; size <= 80; ++size) {
+    std::string text(size, 'a');
+    for (std::size_t at = 0; at <= size; ++at) {
+      std::string marked = text;
+      if (at < size) marked[at] = '\n';
+      if (at >= 3) marked[at - 3] = '\n';  // an earlier one must not win
+      const void* expected = at < size ? marked.data() + at
+                             : at >= 3 ? marked.data() + at - 3
+                                       : nullptr;
+      EXPECT_EQ(FindLastByte(marked.data(), '\n', size), expected) << size << " " << at;
+      EXPECT_EQ(FindLastBytePlain(marked.data(), '\n', size), expected) << size << " " << at;
+    }
+  }
+}
+
 TEST(ByteSearchTest, FindPairAtEveryPlace) {
   for (std::size_t size = 0; size <= 40; ++size) {
     const std::string text(size, ' ');
