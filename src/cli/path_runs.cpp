@@ -375,7 +375,7 @@ ReplacedOutput::ReplacedOutput(const std::string& output, const std::string& inp
     : output_(output), path_(output) {
 #ifdef _WIN32
   const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(output).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+  if (attributes == INVALID_FILE_ATTRIBUTES || NamesFolder(attributes)) {
     return;
   }
   if (IsSameFile(output, input)) return;  // never over the input: the guard stops there

@@ -25,7 +25,7 @@ std::string WhyNoFile(const std::string& path) {
     SetErrnoFromWindowsError(error);
     return SystemErrorText(errno);
   }
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return "is a folder, not a file";
+  if (NamesFolder(attributes)) return "is a folder, not a file";
   return "cannot be found";
 }
 #else

@@ -34,6 +34,14 @@ struct FolderEntry {
 // folder. An unreadable or missing folder lists nothing.
 [[nodiscard]] std::vector<FolderEntry> ListMatchingEntries(std::string_view pattern);
 
+// Whether `path` is a folder (a link to one counts).
+[[nodiscard]] bool IsFolder(const std::string& path);
+
+// Makes the folder `path` in its parent, which is there already; where the system has
+// permission bits, the user alone may enter it. True when it is made, or when the name is
+// taken already (a drive or a share counts as made).
+bool CreateFolder(const std::string& path);
+
 // Whether `path` is a folder whose entries may be listed.
 [[nodiscard]] bool IsReadableFolder(const std::string& path);
 

@@ -17,12 +17,15 @@ DWORD AttributesOf(std::string_view path) {
   return ::GetFileAttributesW(WideFromUtf8(path).c_str());
 }
 
-bool IsFolder(std::string_view path) {
-  const DWORD attributes = AttributesOf(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}  // namespace
+
+bool IsFolder(const std::string& path) {
+  return NamesFolder(AttributesOf(path));
 }
 
-}  // namespace
+bool CreateFolder(const std::string& path) {
+  return IsFolder(path) || ::CreateDirectoryW(WideFromUtf8(path).c_str(), nullptr) != 0;
+}
 
 std::vector<FolderEntry> ListMatchingEntries(std::string_view pattern) {
   const std::size_t cut = pattern.rfind(kPathSeparator);
@@ -38,8 +41,7 @@ std::vector<FolderEntry> ListMatchingEntries(std::string_view pattern) {
   do {
     const std::wstring_view name = found.cFileName;
     if (name == L"." || name == L"..") continue;
-    entries.push_back(
-        {Utf8FromWide(name), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    entries.push_back({Utf8FromWide(name), NamesFolder(found.dwFileAttributes)});
   } while (::FindNextFileW(search, &found));
   ::FindClose(search);
   std::sort(entries.begin(), entries.end(),
@@ -63,7 +65,7 @@ bool FileExists(std::string_view path) {
     return !entries.empty() && !entries.front().isFolder;
   }
   const DWORD attributes = AttributesOf(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  return attributes != INVALID_FILE_ATTRIBUTES && !NamesFolder(attributes);
 }
 
 bool RemoveFile(std::string_view path) noexcept {

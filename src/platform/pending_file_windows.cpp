@@ -39,7 +39,7 @@ std::string PassingName(const std::string& folder) {
 void CheckNameFree(const std::string& path, Naming naming) {
   const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return;  // free, or the naming tells what is wrong
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) ThrowFileError(path, EISDIR);
+  if (NamesFolder(attributes)) ThrowFileError(path, EISDIR);
   if (naming == Naming::kNew) ThrowFileError(path, EEXIST);
   // The read-only attribute protects a file as the permission bits do elsewhere.
   if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) ThrowFileError(path, EACCES);

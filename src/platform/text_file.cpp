@@ -56,10 +56,7 @@ TextFileReader::TextFileReader(const std::string& path) : path_(path), buffer_(k
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     // Opening a folder is refused with access denied; tell what it is.
-    const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      ThrowFileError(path, EISDIR);
-    }
+    if (NamesFolder(::GetFileAttributesW(WideFromUtf8(path).c_str()))) ThrowFileError(path, EISDIR);
     SetErrnoFromWindowsError(error);
     ThrowFileError(path, errno);
   }
