@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <random>
 #include <vector>
 
 #include "cli/exit_status.hpp"
@@ -75,12 +74,8 @@ class PrivateFolder {
     // %TMP%, %TEMP% or the user's folder, as GetTempPathW finds it; the name as mkdtemp's.
     std::wstring base(MAX_PATH + 1, L'\0');
     base.resize(::GetTempPathW(static_cast<DWORD>(base.size()), base.data()));
-    std::random_device random;
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0;; ++attempt) {
-      std::string pattern = Utf8FromWide(base) + "kestro-";
-      for (int i = 0; i < 6; ++i)
-        pattern += kLetters[random() % (sizeof kLetters - 1)];
+      std::string pattern = Utf8FromWide(base) + "kestro-" + RandomNamePart();
       if (::CreateDirectoryW(WideFromUtf8(pattern).c_str(), nullptr) != 0) {
         path_ = std::move(pattern);
         break;
@@ -392,16 +387,10 @@ ReplacedOutput::ReplacedOutput(const std::string& output, const std::string& inp
   CheckNameFree(output, Naming::kReplace);
   if (S_ISREG(target.st_mode)) mode_ = target.st_mode & 07777;
 #endif
-  // A passing name of the kind no command or folder mask takes up.
-  std::random_device random;
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   const std::size_t cut = output.rfind(kPathSeparator);
   const std::string folder = cut == std::string::npos ? std::string() : output.substr(0, cut + 1);
   do {
-    std::string name = ".kestro-";
-    for (int i = 0; i < 6; ++i)
-      name += kLetters[random() % (sizeof kLetters - 1)];
-    path_ = folder + name + ".part";
+    path_ = folder + PassingFileName();
   } while (FileExists(path_));
 }
 

@@ -63,6 +63,14 @@ bool RemoveFile(std::string_view path) noexcept;
 // False on failure, with errno telling why.
 bool ReplaceFile(std::string_view from, std::string_view to) noexcept;
 
+// Six random lowercase letters and digits, for a name of the program's own that nothing else
+// takes up; each thread of each process draws its own.
+[[nodiscard]] std::string RandomNamePart();
+
+// A passing name for a file being written, ".kestro-XXXXXX.part", of the kind no command or
+// folder mask takes up.
+[[nodiscard]] std::string PassingFileName();
+
 // The current working folder; "" when it cannot be known.
 [[nodiscard]] std::string CurrentFolder();
 

@@ -173,6 +173,10 @@ bool ReplaceFile(std::string_view from, std::string_view to) noexcept {
   }
 }
 
+unsigned ProcessNumber() {
+  return static_cast<unsigned>(::getpid());
+}
+
 std::string CurrentFolder() {
   char* folder = ::getcwd(nullptr, 0);
   if (folder == nullptr) return {};

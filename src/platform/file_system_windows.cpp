@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/file_system.hpp"
+#include "platform/file_system_parts.hpp"
 #include "platform/windows_text.hpp"
 #include "text/strings.hpp"
 
@@ -119,6 +120,10 @@ bool ReplaceFile(std::string_view from, std::string_view to) noexcept {
     errno = ENOMEM;
     return false;
   }
+}
+
+unsigned ProcessNumber() {
+  return static_cast<unsigned>(::GetCurrentProcessId());
 }
 
 std::string CurrentFolder() {
