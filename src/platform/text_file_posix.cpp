@@ -12,7 +12,8 @@
 
 namespace kestro {
 
-TextFileReader::TextFileReader(const std::string& path) : path_(path), buffer_(kTextFileBufferSize) {
+TextFileReader::TextFileReader(const std::string& path)
+    : path_(path), buffer_(kTextFileBufferSize) {
   // Opened without waiting, so a FIFO is refused below instead of blocking the open.
   fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) ThrowFileError(path, errno);

@@ -10,7 +10,8 @@
 
 namespace kestro {
 
-TextFileReader::TextFileReader(const std::string& path) : path_(path), buffer_(kTextFileBufferSize) {
+TextFileReader::TextFileReader(const std::string& path)
+    : path_(path), buffer_(kTextFileBufferSize) {
   // Shared with readers and writers, as an editor that holds the file open expects; a
   // program that shares it with no reader is a sharing violation, told as such.
   const HANDLE file = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,

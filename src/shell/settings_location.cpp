@@ -20,10 +20,12 @@ bool IsInstalledProgram(std::string_view programDir) {
   return !programDir.empty() && IsFolder(JoinPath(programDir, kInstalledDataFolder));
 }
 
-std::string UserConfigFolder() {
 #ifdef _WIN32
+std::string UserConfigFolder() {
   return {};  // a Windows program keeps its settings beside itself, installed or not
-#endif
+}
+#else
+std::string UserConfigFolder() {
   // XDG: a relative $XDG_CONFIG_HOME is invalid and is ignored.
   const char* configHome = std::getenv("XDG_CONFIG_HOME");
   if (configHome != nullptr && configHome[0] == kPathSeparator) return configHome;
@@ -31,6 +33,7 @@ std::string UserConfigFolder() {
   if (home != nullptr && home[0] != '\0') return JoinPath(home, ".config");
   return {};
 }
+#endif
 
 std::string SettingsFolder(std::string_view programDir, std::string_view configFolder) {
   if (configFolder.empty() || !IsInstalledProgram(programDir)) return WithSeparator(programDir);
