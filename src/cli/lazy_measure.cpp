@@ -10,6 +10,20 @@
 #include "platform/module_loader.hpp"
 
 namespace kestro::cli {
+
+std::string MeasureModulePath(const std::string& programDir) {
+  std::string beside = programDir + std::string(kMeasureModuleName);
+  if (FileExists(beside)) return beside;
+  std::string installed =
+      programDir + std::string(kInstalledModuleFolder) + std::string(kMeasureModuleName);
+  return FileExists(installed) ? installed : beside;
+}
+
+#ifdef _WIN32
+TextWidthMeasure MakeLazyTextWidthMeasure() {
+  return MakeGdiTextWidthMeasure();  // GDI is part of every Windows: nothing to load
+}
+#else
 namespace {
 
 using MeasureFunction = int (*)(const char* text, std::size_t size);
@@ -26,22 +40,12 @@ MeasureFunction LoadMeasure() {
 
 }  // namespace
 
-std::string MeasureModulePath(const std::string& programDir) {
-  std::string beside = programDir + std::string(kMeasureModuleName);
-  if (FileExists(beside)) return beside;
-  std::string installed =
-      programDir + std::string(kInstalledModuleFolder) + std::string(kMeasureModuleName);
-  return FileExists(installed) ? installed : beside;
-}
-
 TextWidthMeasure MakeLazyTextWidthMeasure() {
-#ifdef _WIN32
-  return MakeGdiTextWidthMeasure();  // GDI is part of every Windows: nothing to load
-#endif
   return [](std::string_view text) {
     static const MeasureFunction measure = LoadMeasure();  // tried again after a failure
     return measure(text.data(), text.size());
   };
 }
+#endif
 
 }  // namespace kestro::cli

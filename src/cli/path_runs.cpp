@@ -1,21 +1,9 @@
 #include "cli/path_runs.hpp"
 
-#ifdef _WIN32
-#include "platform/win32.hpp"
-
-#include "platform/windows_text.hpp"
-#else
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <random>
 #include <vector>
 
 #include "cli/exit_status.hpp"
@@ -36,68 +24,10 @@ namespace {
 
 constexpr std::size_t kCopyChunk = std::size_t{1} << 16;
 
-// A path as std::filesystem and the file streams take it: on Windows they read a narrow
-// string in the ANSI code page, so the UTF-8 is handed over as such.
-std::filesystem::path FileSystemPath(const std::string& path) {
-#ifdef _WIN32
-  return std::filesystem::path(std::u8string(path.begin(), path.end()));
-#else
-  return path;
-#endif
-}
-
-#ifdef _WIN32
-// Whether two paths name one file: the same volume and file index, as Windows tells them.
-bool IsSameFile(const std::string& a, const std::string& b) {
-  const auto identity = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
-    const HANDLE file = ::CreateFileW(WideFromUtf8(path).c_str(), 0,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    const bool known = ::GetFileInformationByHandle(file, &info) != 0;
-    ::CloseHandle(file);
-    return known;
-  };
-  BY_HANDLE_FILE_INFORMATION first{};
-  BY_HANDLE_FILE_INFORMATION second{};
-  return identity(a, first) && identity(b, second) &&
-         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
-         first.nFileIndexHigh == second.nFileIndexHigh &&
-         first.nFileIndexLow == second.nFileIndexLow;
-}
-#endif
-
 // A folder of this run's own under the system's temporary folder, removed with all in it.
 class PrivateFolder {
  public:
-  PrivateFolder() {
-#ifdef _WIN32
-    // %TMP%, %TEMP% or the user's folder, as GetTempPathW finds it; the name as mkdtemp's.
-    std::wstring base(MAX_PATH + 1, L'\0');
-    base.resize(::GetTempPathW(static_cast<DWORD>(base.size()), base.data()));
-    std::random_device random;
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0;; ++attempt) {
-      std::string pattern = Utf8FromWide(base) + "kestro-";
-      for (int i = 0; i < 6; ++i)
-        pattern += kLetters[random() % (sizeof kLetters - 1)];
-      if (::CreateDirectoryW(WideFromUtf8(pattern).c_str(), nullptr) != 0) {
-        path_ = std::move(pattern);
-        break;
-      }
-      if (::GetLastError() != ERROR_ALREADY_EXISTS || attempt >= 100) {
-        SetErrnoFromLastError();
-        ThrowFileError(pattern, errno);
-      }
-    }
-#else
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kestro-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) ThrowFileError(pattern, errno);
-    path_ = std::move(pattern);
-#endif
-  }
+  PrivateFolder() : path_(MakeTemporaryFolder()) {}
   ~PrivateFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(FileSystemPath(path_), ignored);
@@ -105,9 +35,7 @@ class PrivateFolder {
   PrivateFolder(const PrivateFolder&) = delete;
   PrivateFolder& operator=(const PrivateFolder&) = delete;
 
-  [[nodiscard]] const std::string& path() const {
-    return path_;
-  }
+  [[nodiscard]] const std::string& path() const { return path_; }
   // Whether `path` lies in it.
   [[nodiscard]] bool Holds(std::string_view path) const {
     return path.starts_with(path_) &&
@@ -192,18 +120,8 @@ int RunOnStandardStreams(const Command& command, CommandLine line, ConsoleSetup 
                          LogReport& report) {
   if (environment.in == nullptr) throw UsageError("no standard input to read for -");
   if (environment.in == &std::cin) {
-#ifdef _WIN32
-    // A closed standard input is no empty text (Windows gives no folder as one).
-    const HANDLE standardInput = ::GetStdHandle(STD_INPUT_HANDLE);
-    if (standardInput == nullptr || standardInput == INVALID_HANDLE_VALUE) {
-      ThrowFileError("-", EBADF);
-    }
-#else
     // A closed standard input, or a folder given as one, is no empty text.
-    struct stat standardInput {};
-    if (::fstat(STDIN_FILENO, &standardInput) != 0) ThrowFileError("-", errno);
-    if (S_ISDIR(standardInput.st_mode)) ThrowFileError("-", EISDIR);
-#endif
+    if (const int error = StandardInputError(); error != 0) ThrowFileError("-", error);
   }
   const CommandRow& row = CommandRowOf(command.command);
   PrivateFolder folder;
@@ -373,35 +291,14 @@ int RunPaths(const Command& command, const CommandLine& line, std::ostream& out,
 
 ReplacedOutput::ReplacedOutput(const std::string& output, const std::string& input)
     : output_(output), path_(output) {
-#ifdef _WIN32
-  const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(output).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return;
-  }
+  if (!IsNonFolderEntry(output)) return;  // nothing to replace, or what the command refuses
   if (IsSameFile(output, input)) return;  // never over the input: the guard stops there
   CheckNameFree(output, Naming::kReplace);
-#else
-  struct stat target {};
-  if (::lstat(output.c_str(), &target) != 0 || S_ISDIR(target.st_mode)) return;
-  struct stat followed {};
-  struct stat source {};
-  if (::stat(output.c_str(), &followed) == 0 && ::stat(input.c_str(), &source) == 0 &&
-      followed.st_dev == source.st_dev && followed.st_ino == source.st_ino) {
-    return;  // never over the input: the guard stops at the output there
-  }
-  CheckNameFree(output, Naming::kReplace);
-  if (S_ISREG(target.st_mode)) mode_ = target.st_mode & 07777;
-#endif
-  // A passing name of the kind no command or folder mask takes up.
-  std::random_device random;
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  mode_ = PermissionBitsOf(output);
   const std::size_t cut = output.rfind(kPathSeparator);
   const std::string folder = cut == std::string::npos ? std::string() : output.substr(0, cut + 1);
   do {
-    std::string name = ".kestro-";
-    for (int i = 0; i < 6; ++i)
-      name += kLetters[random() % (sizeof kLetters - 1)];
-    path_ = folder + name + ".part";
+    path_ = folder + PassingFileName();
   } while (FileExists(path_));
 }
 
@@ -411,13 +308,7 @@ ReplacedOutput::~ReplacedOutput() {
 
 void ReplacedOutput::Finish() {
   if (path_ == output_ || !FileExists(path_)) return;
-#ifdef _WIN32
-  // std::rename refuses an existing name on Windows; this replaces it as rename does here.
-  if (!ReplaceFile(path_, output_)) ThrowFileError(output_, errno);
-#else
-  if (mode_) ::chmod(path_.c_str(), *mode_);
-  if (std::rename(path_.c_str(), output_.c_str()) != 0) ThrowFileError(output_, errno);
-#endif
+  if (!RenameReplacing(path_, output_, mode_)) ThrowFileError(output_, errno);
   path_ = output_;
 }
 

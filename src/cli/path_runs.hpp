@@ -3,7 +3,6 @@
 // --json.
 #pragma once
 
-#include <sys/types.h>
 #include <chrono>
 #include <istream>
 #include <optional>
@@ -55,7 +54,7 @@ class ReplacedOutput {
  private:
   std::string output_;
   std::string path_;
-  std::optional<mode_t> mode_;  // unused on Windows, whose replacement keeps no bits
+  std::optional<unsigned> mode_;  // the replaced file's permission bits, where files have them
 };
 
 }  // namespace kestro::cli

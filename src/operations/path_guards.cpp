@@ -1,49 +1,9 @@
 #include "operations/path_guards.hpp"
 
-#ifdef _WIN32
-#include "platform/win32.hpp"
-
-#include "platform/windows_text.hpp"
-#else
-#include <sys/stat.h>
-#endif
-
-#include <cerrno>
-#include <cstring>
-
 #include "platform/file_error.hpp"
 #include "platform/file_system.hpp"
 
 namespace kestro {
-
-#ifdef _WIN32
-std::string WhyNoFile(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    const DWORD error = ::GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return "no such file";
-    SetErrnoFromWindowsError(error);
-    return SystemErrorText(errno);
-  }
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return "is a folder, not a file";
-  return "cannot be found";
-}
-#else
-std::string WhyNoFile(const std::string& path) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) {
-    return errno == ENOENT ? "no such file" : std::strerror(errno);
-  }
-  if (S_ISDIR(info.st_mode)) return "is a folder, not a file";
-  if (S_ISLNK(info.st_mode)) {
-    if (::stat(path.c_str(), &info) != 0) {
-      return errno == ENOENT ? "is a symbolic link to a missing file" : std::strerror(errno);
-    }
-    if (S_ISDIR(info.st_mode)) return "is a symbolic link to a folder";
-  }
-  return "cannot be found";
-}
-#endif
 
 bool OutputPathIsFree(const std::string& output, const std::string& input, bool interactive,
                       OperationHost& host) {
@@ -79,14 +39,11 @@ bool InputFileExists(const std::string& path, OperationHost& host) {
     host.Notice(path, WhyNoFile(path));
     return false;
   }
-#ifndef _WIN32  // Windows names its devices apart from files (\\.\), which its reader refuses
   // A FIFO or a device is no text file: a FIFO would block, /dev/zero never end.
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+  if (IsSpecialFile(path)) {
     host.Notice(path, kNotRegularFileText);
     return false;
   }
-#endif
   return true;
 }
 

@@ -22,8 +22,4 @@ bool InputPathIsUsable(const std::string& input, const std::string* output, Oper
 // No file at `path`, or one that is no regular file (a FIFO, a device).
 bool InputFileExists(const std::string& path, OperationHost& host);
 
-// Why there is no file at `path`: "no such file", "is a folder, not a file", the system's
-// text ("Permission denied"), ...
-[[nodiscard]] std::string WhyNoFile(const std::string& path);
-
 }  // namespace kestro

@@ -2,6 +2,8 @@
 // file_system_posix.cpp and file_system_windows.cpp.
 #include "platform/file_system.hpp"
 
+#include <random>
+
 #include "platform/file_system_parts.hpp"
 #include "text/strings.hpp"
 
@@ -63,6 +65,19 @@ bool HasWildcards(std::string_view path) {
 
 bool MatchesMask(std::string_view name, std::string_view mask) {
   return MatchesFoldedMask(FoldCase(name), FoldCase(mask));
+}
+
+std::string RandomNamePart() {
+  static thread_local std::mt19937 random(std::random_device{}() ^ ProcessNumber());
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string part;
+  for (int i = 0; i < 6; ++i)
+    part.push_back(kLetters[random() % (sizeof kLetters - 1)]);
+  return part;
+}
+
+std::string PassingFileName() {
+  return ".kestro-" + RandomNamePart() + ".part";
 }
 
 double DayCount(const std::tm& local) {

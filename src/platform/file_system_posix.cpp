@@ -10,9 +10,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
+#include "platform/file_error.hpp"
 #include "platform/file_system_parts.hpp"
 #include "platform/pending_file.hpp"
 #include "text/strings.hpp"
@@ -50,12 +52,16 @@ bool CopyInPlaceOf(int fd, const std::string& target, mode_t mode) {
   }
 }
 
+}  // namespace
+
 bool IsFolder(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-}  // namespace
+bool CreateFolder(const std::string& path) {
+  return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
 
 std::vector<FolderEntry> ListMatchingEntries(std::string_view pattern) {
   const std::size_t cut = pattern.rfind(kPathSeparator);
@@ -88,6 +94,26 @@ bool FileExists(std::string_view path) {
   }
   struct stat info {};
   return ::stat(std::string(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+std::string WhyNoFile(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    return errno == ENOENT ? "no such file" : std::strerror(errno);
+  }
+  if (S_ISDIR(info.st_mode)) return "is a folder, not a file";
+  if (S_ISLNK(info.st_mode)) {
+    if (::stat(path.c_str(), &info) != 0) {
+      return errno == ENOENT ? "is a symbolic link to a missing file" : std::strerror(errno);
+    }
+    if (S_ISDIR(info.st_mode)) return "is a symbolic link to a folder";
+  }
+  return "cannot be found";
+}
+
+bool IsSpecialFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
 bool RemoveFile(std::string_view path) noexcept {
@@ -167,6 +193,52 @@ bool ReplaceFile(std::string_view from, std::string_view to) noexcept {
     errno = ENOMEM;
     return false;
   }
+}
+
+std::filesystem::path FileSystemPath(const std::string& path) {
+  return path;
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool IsNonFolderEntry(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+std::optional<unsigned> PermissionBitsOf(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return static_cast<unsigned>(info.st_mode & 07777);
+}
+
+bool RenameReplacing(const std::string& from, const std::string& to,
+                     std::optional<unsigned> permissions) {
+  if (permissions) ::chmod(from.c_str(), static_cast<mode_t>(*permissions));
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::string MakeTemporaryFolder() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kestro-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) ThrowFileError(pattern, errno);
+  return pattern;
+}
+
+int StandardInputError() {
+  struct stat standardInput {};
+  if (::fstat(STDIN_FILENO, &standardInput) != 0) return errno;
+  return S_ISDIR(standardInput.st_mode) ? EISDIR : 0;
+}
+
+unsigned ProcessNumber() {
+  return static_cast<unsigned>(::getpid());
 }
 
 std::string CurrentFolder() {

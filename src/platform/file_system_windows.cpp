@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/file_error.hpp"
 #include "platform/file_system.hpp"
+#include "platform/file_system_parts.hpp"
 #include "platform/windows_text.hpp"
 #include "text/strings.hpp"
 
@@ -17,12 +19,15 @@ DWORD AttributesOf(std::string_view path) {
   return ::GetFileAttributesW(WideFromUtf8(path).c_str());
 }
 
-bool IsFolder(std::string_view path) {
-  const DWORD attributes = AttributesOf(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}  // namespace
+
+bool IsFolder(const std::string& path) {
+  return NamesFolder(AttributesOf(path));
 }
 
-}  // namespace
+bool CreateFolder(const std::string& path) {
+  return IsFolder(path) || ::CreateDirectoryW(WideFromUtf8(path).c_str(), nullptr) != 0;
+}
 
 std::vector<FolderEntry> ListMatchingEntries(std::string_view pattern) {
   const std::size_t cut = pattern.rfind(kPathSeparator);
@@ -38,8 +43,7 @@ std::vector<FolderEntry> ListMatchingEntries(std::string_view pattern) {
   do {
     const std::wstring_view name = found.cFileName;
     if (name == L"." || name == L"..") continue;
-    entries.push_back(
-        {Utf8FromWide(name), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    entries.push_back({Utf8FromWide(name), NamesFolder(found.dwFileAttributes)});
   } while (::FindNextFileW(search, &found));
   ::FindClose(search);
   std::sort(entries.begin(), entries.end(),
@@ -63,7 +67,23 @@ bool FileExists(std::string_view path) {
     return !entries.empty() && !entries.front().isFolder;
   }
   const DWORD attributes = AttributesOf(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  return attributes != INVALID_FILE_ATTRIBUTES && !NamesFolder(attributes);
+}
+
+std::string WhyNoFile(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return "no such file";
+    SetErrnoFromWindowsError(error);
+    return SystemErrorText(errno);
+  }
+  if (NamesFolder(attributes)) return "is a folder, not a file";
+  return "cannot be found";
+}
+
+bool IsSpecialFile(const std::string&) {
+  return false;
 }
 
 bool RemoveFile(std::string_view path) noexcept {
@@ -117,6 +137,63 @@ bool ReplaceFile(std::string_view from, std::string_view to) noexcept {
     errno = ENOMEM;
     return false;
   }
+}
+
+std::filesystem::path FileSystemPath(const std::string& path) {
+  return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+  const auto identity = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+    const HANDLE file = ::CreateFileW(WideFromUtf8(path).c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool known = ::GetFileInformationByHandle(file, &info) != 0;
+    ::CloseHandle(file);
+    return known;
+  };
+  BY_HANDLE_FILE_INFORMATION first{};
+  BY_HANDLE_FILE_INFORMATION second{};
+  return identity(a, first) && identity(b, second) &&
+         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh &&
+         first.nFileIndexLow == second.nFileIndexLow;
+}
+
+bool IsNonFolderEntry(const std::string& path) {
+  const DWORD attributes = AttributesOf(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && !NamesFolder(attributes);
+}
+
+std::optional<unsigned> PermissionBitsOf(const std::string&) {
+  return std::nullopt;
+}
+
+bool RenameReplacing(const std::string& from, const std::string& to, std::optional<unsigned>) {
+  return ReplaceFile(from, to);  // std::rename refuses an existing name here
+}
+
+std::string MakeTemporaryFolder() {
+  std::wstring base(MAX_PATH + 1, L'\0');
+  base.resize(::GetTempPathW(static_cast<DWORD>(base.size()), base.data()));
+  for (int attempt = 0;; ++attempt) {
+    std::string folder = Utf8FromWide(base) + "kestro-" + RandomNamePart();
+    if (::CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr) != 0) return folder;
+    if (::GetLastError() != ERROR_ALREADY_EXISTS || attempt >= 100) {
+      SetErrnoFromLastError();
+      ThrowFileError(folder, errno);
+    }
+  }
+}
+
+int StandardInputError() {
+  const HANDLE standardInput = ::GetStdHandle(STD_INPUT_HANDLE);
+  return standardInput == nullptr || standardInput == INVALID_HANDLE_VALUE ? EBADF : 0;
+}
+
+unsigned ProcessNumber() {
+  return static_cast<unsigned>(::GetCurrentProcessId());
 }
 
 std::string CurrentFolder() {

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 #include <vector>
 
 #include "platform/file_error.hpp"
@@ -16,24 +15,10 @@
 namespace kestro {
 namespace {
 
-constexpr std::string_view kPassingPrefix = ".kestro-";
-constexpr std::string_view kPassingSuffix = ".part";
-
 // Unnamed files are named through /proc/self/fd; without /proc they could only be copied.
 bool CanNameUnnamedFiles() {
   static const bool usable = ::access("/proc/self/fd", X_OK) == 0;
   return usable;
-}
-
-std::string PassingName(const std::string& folder) {
-  static thread_local std::mt19937 random(std::random_device{}() ^
-                                          static_cast<unsigned>(::getpid()));
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string name = JoinPath(folder, kPassingPrefix);
-  for (int i = 0; i < 6; ++i)
-    name.push_back(kLetters[random() % (sizeof kLetters - 1)]);
-  name.append(kPassingSuffix);
-  return name;
 }
 
 void WriteAll(int fd, std::string_view bytes, std::string_view label) {
@@ -97,7 +82,7 @@ PendingFile::PendingFile(const std::string& folder, std::string_view label)
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) ThrowFileError(label_, errno);
   }
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    passingName_ = PassingName(folder_);
+    passingName_ = JoinPath(folder_, PassingFileName());
     fd_ = ::open(passingName_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ < 0 && errno != EEXIST) break;
   }
@@ -152,7 +137,7 @@ void PendingFile::NameAs(const std::string& path, Naming naming, std::string_vie
     }
     // Replacing takes a passing name first, then one rename over what is at the name.
     for (int attempt = 0;; ++attempt) {
-      passingName_ = PassingName(folder_);
+      passingName_ = JoinPath(folder_, PassingFileName());
       if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, passingName_.c_str(), AT_SYMLINK_FOLLOW) ==
           0) {
         break;

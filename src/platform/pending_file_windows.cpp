@@ -3,7 +3,6 @@
 #include "platform/win32.hpp"
 
 #include <cerrno>
-#include <random>
 #include <vector>
 
 #include "platform/file_error.hpp"
@@ -15,20 +14,6 @@
 namespace kestro {
 namespace {
 
-constexpr std::string_view kPassingPrefix = ".kestro-";
-constexpr std::string_view kPassingSuffix = ".part";
-
-std::string PassingName(const std::string& folder) {
-  static thread_local std::mt19937 random(std::random_device{}() ^
-                                          static_cast<unsigned>(::GetCurrentProcessId()));
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string name = JoinPath(folder, kPassingPrefix);
-  for (int i = 0; i < 6; ++i)
-    name.push_back(kLetters[random() % (sizeof kLetters - 1)]);
-  name.append(kPassingSuffix);
-  return name;
-}
-
 [[noreturn]] void ThrowLastError(std::string_view path) {
   SetErrnoFromLastError();
   ThrowFileError(path, errno);
@@ -39,7 +24,7 @@ std::string PassingName(const std::string& folder) {
 void CheckNameFree(const std::string& path, Naming naming) {
   const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return;  // free, or the naming tells what is wrong
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) ThrowFileError(path, EISDIR);
+  if (NamesFolder(attributes)) ThrowFileError(path, EISDIR);
   if (naming == Naming::kNew) ThrowFileError(path, EEXIST);
   // The read-only attribute protects a file as the permission bits do elsewhere.
   if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) ThrowFileError(path, EACCES);
@@ -48,7 +33,7 @@ void CheckNameFree(const std::string& path, Naming naming) {
 PendingFile::PendingFile(const std::string& folder, std::string_view label)
     : folder_(folder.empty() ? std::string(".") : folder), label_(label) {
   for (int attempt = 0; attempt < 100 && handle_ == nullptr; ++attempt) {
-    passingName_ = PassingName(folder_);
+    passingName_ = JoinPath(folder_, PassingFileName());
     // Hidden, and shared with no writer: nothing else takes it up before it is named.
     const HANDLE file =
         ::CreateFileW(WideFromUtf8(passingName_).c_str(), GENERIC_READ | GENERIC_WRITE,

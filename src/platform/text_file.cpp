@@ -1,38 +1,28 @@
+// The readers' and the writer's parts that ask no operating system; each system's reader
+// lives in text_file_posix.cpp and text_file_windows.cpp.
 #include "platform/text_file.hpp"
 
-#ifdef _WIN32
-#include "platform/win32.hpp"
-
-#include "platform/windows_text.hpp"
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "platform/file_error.hpp"
 #include "platform/file_system.hpp"
+#include "platform/text_file_parts.hpp"
 
 namespace kestro {
 namespace {
 
-constexpr std::size_t kBufferSize = std::size_t{1} << 18;
 constexpr char kEndOfInput = 0x1A;
 
-// Blocks of kBufferSize given back, kept for the next files of this thread.
+// Blocks of kTextFileBufferSize given back, kept for the next files of this thread.
 constexpr std::size_t kSpareBlocks = 4;
 thread_local std::vector<std::unique_ptr<char[]>> spareBlocks;
 
 }  // namespace
 
 ByteBuffer::ByteBuffer(std::size_t size) : size_(size) {
-  if (size == kBufferSize && !spareBlocks.empty()) {
+  if (size == kTextFileBufferSize && !spareBlocks.empty()) {
     bytes_ = std::move(spareBlocks.back());
     spareBlocks.pop_back();
   } else {
@@ -41,104 +31,10 @@ ByteBuffer::ByteBuffer(std::size_t size) : size_(size) {
 }
 
 ByteBuffer::~ByteBuffer() {
-  if (size_ == kBufferSize && spareBlocks.size() < kSpareBlocks) {
+  if (size_ == kTextFileBufferSize && spareBlocks.size() < kSpareBlocks) {
     spareBlocks.push_back(std::move(bytes_));
   }
 }
-
-#ifdef _WIN32
-TextFileReader::TextFileReader(const std::string& path) : path_(path), buffer_(kBufferSize) {
-  // Shared with readers and writers, as an editor that holds the file open expects; a
-  // program that shares it with no reader is a sharing violation, told as such.
-  const HANDLE file = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    const DWORD error = ::GetLastError();
-    // Opening a folder is refused with access denied; tell what it is.
-    const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      ThrowFileError(path, EISDIR);
-    }
-    SetErrnoFromWindowsError(error);
-    ThrowFileError(path, errno);
-  }
-  handle_ = file;
-  LARGE_INTEGER size{};
-  if (::GetFileType(file) != FILE_TYPE_DISK || ::GetFileSizeEx(file, &size) == 0) {
-    Close();  // a console, pipe or device is no text file
-    throw FileError(path, kNotRegularFileText);
-  }
-  fileSize_ = static_cast<std::uint64_t>(size.QuadPart);
-}
-
-TextFileReader::~TextFileReader() {
-  Close();
-}
-
-void TextFileReader::Close() noexcept {
-  if (handle_ != nullptr) ::CloseHandle(handle_);
-  handle_ = nullptr;
-  finished_ = true;
-  begin_ = end_ = 0;
-}
-
-std::size_t TextFileReader::ReadMore(std::size_t limit) {
-  DWORD count = 0;
-  if (::ReadFile(handle_, buffer_.data() + end_, static_cast<DWORD>(limit - end_), &count,
-                 nullptr) == 0) {
-    SetErrnoFromLastError();
-    ThrowFileError(path_, errno);
-  }
-  end_ += count;
-  if (count == 0) finished_ = true;
-  return count;
-}
-
-#else
-TextFileReader::TextFileReader(const std::string& path) : path_(path), buffer_(kBufferSize) {
-  // Opened without waiting, so a FIFO is refused below instead of blocking the open.
-  fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd_ < 0) ThrowFileError(path, errno);
-  struct stat info {};
-  if (::fstat(fd_, &info) != 0) {
-    const int error = errno;
-    Close();
-    ThrowFileError(path, error);
-  }
-  if (!S_ISREG(info.st_mode)) {
-    // A folder, a FIFO or a device (/dev/zero never ends) is no text file.
-    Close();
-    if (S_ISDIR(info.st_mode)) ThrowFileError(path, EISDIR);
-    throw FileError(path, kNotRegularFileText);
-  }
-  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-  fileSize_ = static_cast<std::uint64_t>(info.st_size);
-}
-
-TextFileReader::~TextFileReader() {
-  Close();
-}
-
-void TextFileReader::Close() noexcept {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  finished_ = true;
-  begin_ = end_ = 0;
-}
-
-std::size_t TextFileReader::ReadMore(std::size_t limit) {
-  ssize_t count = 0;
-  do {
-    count = ::read(fd_, buffer_.data() + end_, limit - end_);
-  } while (count < 0 && errno == EINTR);
-  if (count < 0) ThrowFileError(path_, errno);
-  end_ += static_cast<std::size_t>(count);
-  if (count == 0) finished_ = true;
-  return static_cast<std::size_t>(count);
-}
-
-#endif
 
 void TextFileReader::StopAtSubstitute() {
   if (!stopAtSubstitute_) return;
@@ -196,7 +92,7 @@ TextFileWriter::TextFileWriter(const std::string& path, Mode mode)
     : path_(CheckedPath(path, mode)),
       naming_(NamingOf(mode)),
       file_(FolderOf(path), path),
-      buffer_(kBufferSize) {}
+      buffer_(kTextFileBufferSize) {}
 
 TextFileWriter::~TextFileWriter() = default;
 

@@ -1,41 +1,12 @@
 #include "shell/settings_location.hpp"
 
-#ifdef _WIN32
-#include "platform/win32.hpp"
-
-#include "platform/windows_text.hpp"
-#else
-#include <sys/stat.h>
-#endif
-
-#include <cerrno>
 #include <cstdlib>
 
+#include "platform/file_system.hpp"
 #include "text/strings.hpp"
 
 namespace kestro {
 namespace {
-
-#ifdef _WIN32
-bool IsFolder(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-// A drive ("C:") or a share ("\\server\share") that is there counts as made.
-bool MakeFolder(const std::string& path) {
-  return IsFolder(path) || ::CreateDirectoryW(WideFromUtf8(path).c_str(), nullptr) != 0;
-}
-#else
-bool IsFolder(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool MakeFolder(const std::string& path) {
-  return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
-}
-#endif
 
 std::string WithSeparator(std::string_view folder) {
   std::string result(folder);
@@ -49,10 +20,12 @@ bool IsInstalledProgram(std::string_view programDir) {
   return !programDir.empty() && IsFolder(JoinPath(programDir, kInstalledDataFolder));
 }
 
-std::string UserConfigFolder() {
 #ifdef _WIN32
+std::string UserConfigFolder() {
   return {};  // a Windows program keeps its settings beside itself, installed or not
-#endif
+}
+#else
+std::string UserConfigFolder() {
   // XDG: a relative $XDG_CONFIG_HOME is invalid and is ignored.
   const char* configHome = std::getenv("XDG_CONFIG_HOME");
   if (configHome != nullptr && configHome[0] == kPathSeparator) return configHome;
@@ -60,6 +33,7 @@ std::string UserConfigFolder() {
   if (home != nullptr && home[0] != '\0') return JoinPath(home, ".config");
   return {};
 }
+#endif
 
 std::string SettingsFolder(std::string_view programDir, std::string_view configFolder) {
   if (configFolder.empty() || !IsInstalledProgram(programDir)) return WithSeparator(programDir);
@@ -72,7 +46,7 @@ bool MakeFolders(std::string_view folder) {
     path.pop_back();
   for (std::size_t cut = path.find(kPathSeparator, 1);; cut = path.find(kPathSeparator, cut + 1)) {
     const std::string part = path.substr(0, cut);
-    if (!MakeFolder(part)) return false;
+    if (!CreateFolder(part)) return false;
     if (cut == std::string::npos) break;
   }
   return IsFolder(path);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_system.hpp"  // FileSystemPath
+
 namespace kestro::test_support {
 
 // A path the test writes with "/" in the platform's form: with "\\" on Windows.
@@ -18,16 +20,6 @@ namespace kestro::test_support {
   }
 #endif
   return native;
-}
-
-// A UTF-8 path as std::filesystem and the file streams take it (on Windows they would read
-// a narrow string in the ANSI code page).
-[[nodiscard]] inline std::filesystem::path FileSystemPath(const std::string& path) {
-#ifdef _WIN32
-  return std::filesystem::path(std::u8string(path.begin(), path.end()));
-#else
-  return path;
-#endif
 }
 
 class TempFolder {
