@@ -120,6 +120,10 @@ bool RenameReplacing(const std::string& from, const std::string& to,
 // The folder of the running program's executable, ending with the path separator.
 [[nodiscard]] std::string ProgramFolder();
 
+// The value of the environment variable `name` (in UTF-8 on Windows, as the system keeps
+// it in wide characters); none when it is not set.
+[[nodiscard]] std::optional<std::string> EnvironmentValue(const char* name);
+
 // The local date and time as days since 30 December 1899, 00:00, the time of day as the
 // fraction.
 [[nodiscard]] double LocalDayCount();

@@ -241,6 +241,12 @@ unsigned ProcessNumber() {
   return static_cast<unsigned>(::getpid());
 }
 
+std::optional<std::string> EnvironmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
 std::string CurrentFolder() {
   char* folder = ::getcwd(nullptr, 0);
   if (folder == nullptr) return {};

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/file_error.hpp"
@@ -194,6 +196,13 @@ int StandardInputError() {
 
 unsigned ProcessNumber() {
   return static_cast<unsigned>(::GetCurrentProcessId());
+}
+
+std::optional<std::string> EnvironmentValue(const char* name) {
+  const std::wstring wideName(name, name + std::strlen(name));  // names are ASCII
+  const wchar_t* value = ::_wgetenv(wideName.c_str());
+  if (value == nullptr) return std::nullopt;
+  return Utf8FromWide(value);
 }
 
 std::string CurrentFolder() {

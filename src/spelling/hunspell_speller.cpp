@@ -2,8 +2,6 @@
 
 #include <hunspell/hunspell.hxx>
 
-#include <cstdlib>
-
 #ifdef _WIN32
 #include "platform/win32.hpp"
 #include "platform/windows_text.hpp"
@@ -15,9 +13,9 @@
 
 namespace kestro {
 
-#ifdef _WIN32
 namespace {
 
+#ifdef _WIN32
 // Hunspell opens its files by narrow names; one in the long form \\?\C:\... it takes as
 // UTF-8 and opens by its wide-character form (scripts/build-windows-deps builds it so), so a
 // dictionary in a Russian folder opens whatever the ANSI code page.
@@ -34,20 +32,25 @@ std::string HunspellPath(const std::string& utf8) {
   return "\\\\?\\" + absolute;
 }
 
-}  // namespace
+std::string LastDictionaryFolder() {
+  return ProgramFolder() + std::string(kProgramDictionaryFolder);
+}
+#else
+const std::string& HunspellPath(const std::string& path) {
+  return path;
+}
+
+std::string LastDictionaryFolder() {
+  return std::string(kSystemDictionaryFolder);
+}
 #endif
+
+}  // namespace
 
 std::vector<std::string> HunspellFolders() {
   std::vector<std::string> folders;
-#ifdef _WIN32
-  const wchar_t* wideDicPath = ::_wgetenv(L"DICPATH");
-  const std::string dicPathText = wideDicPath != nullptr ? Utf8FromWide(wideDicPath) : "";
-  const char* dicPath = wideDicPath != nullptr ? dicPathText.c_str() : nullptr;
-#else
-  const char* dicPath = std::getenv("DICPATH");
-#endif
-  if (dicPath != nullptr) {
-    std::string_view rest = dicPath;
+  if (const std::optional<std::string> dicPath = EnvironmentValue("DICPATH")) {
+    std::string_view rest = *dicPath;
     while (true) {
       const std::size_t colon = rest.find(kDictionaryPathSeparator);
       if (!rest.substr(0, colon).empty()) folders.emplace_back(rest.substr(0, colon));
@@ -55,11 +58,7 @@ std::vector<std::string> HunspellFolders() {
       rest.remove_prefix(colon + 1);
     }
   }
-#ifdef _WIN32
-  folders.push_back(ProgramFolder() + std::string(kProgramDictionaryFolder));
-#else
-  folders.emplace_back(kSystemDictionaryFolder);
-#endif
+  folders.push_back(LastDictionaryFolder());
   return folders;
 }
 
@@ -74,14 +73,9 @@ std::optional<DictionaryFiles> FindHunspellDictionary(std::string_view name,
 }
 
 HunspellSpeller::HunspellSpeller(const DictionaryFiles& files)
-#ifdef _WIN32
     : hunspell_(std::make_unique<Hunspell>(HunspellPath(files.aff).c_str(),
                                            HunspellPath(files.dic).c_str())),
-#else
-    : hunspell_(std::make_unique<Hunspell>(files.aff.c_str(), files.dic.c_str())),
-#endif
-      utf8_(hunspell_->get_dict_encoding() == "UTF-8") {
-}
+      utf8_(hunspell_->get_dict_encoding() == "UTF-8") {}
 
 HunspellSpeller::~HunspellSpeller() = default;
 

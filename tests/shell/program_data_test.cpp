@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -94,6 +95,17 @@ TEST(ProgramDataTest, ADictionaryThatKnowsNoWordsIsOneLineThatNamesIt) {
     }
   }
 }
+
+#ifndef _WIN32
+// The folders of $DICPATH, as Hunspell's own tools split it, then Debian's folder.
+TEST(ProgramDataTest, LooksForDictionariesInDicPathThenInDebiansFolder) {
+  ::setenv("DICPATH", "/opt/словари::/home/anna/dict", 1);
+  EXPECT_EQ(HunspellFolders(),
+            (std::vector<std::string>{"/opt/словари", "/home/anna/dict", "/usr/share/hunspell"}));
+  ::unsetenv("DICPATH");
+  EXPECT_EQ(HunspellFolders(), std::vector<std::string>{"/usr/share/hunspell"});
+}
+#endif
 
 #ifdef _WIN32
 // On Windows the dictionaries lie beside the program or in the folders of DICPATH (split at
