@@ -27,7 +27,7 @@ class PendingFile {
  public:
   // Throws FileError when the folder takes no new file. An empty `folder` is the current one.
   PendingFile(const std::string& folder, std::string_view label);
-  ~PendingFile();
+  ~PendingFile() { Drop(); }
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
 
@@ -50,6 +50,11 @@ class PendingFile {
   void Drop() noexcept;
   // NameAs by copying the bytes into a new pending file beside `path`.
   void CopyTo(const std::string& path, Naming naming);
+  // The system's part of NameAs: `path` is in the file's own folder and free for `naming`.
+  void NameInFolder(const std::string& path, Naming naming);
+  // Back to the first byte, and the next bytes from there, for CopyTo; 0 at the end.
+  void Rewind();
+  [[nodiscard]] std::size_t Read(char* data, std::size_t size);
 
   std::string folder_;
   std::string label_;

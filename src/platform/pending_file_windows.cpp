@@ -3,7 +3,6 @@
 #include "platform/win32.hpp"
 
 #include <cerrno>
-#include <vector>
 
 #include "platform/file_error.hpp"
 #include "platform/file_system.hpp"
@@ -52,10 +51,6 @@ PendingFile::PendingFile(const std::string& folder, std::string_view label)
   }
 }
 
-PendingFile::~PendingFile() {
-  Drop();
-}
-
 void PendingFile::Drop() noexcept {
   if (handle_ != nullptr) ::CloseHandle(handle_);
   handle_ = nullptr;
@@ -81,13 +76,7 @@ void PendingFile::Sync() {
   if (::FlushFileBuffers(handle_) == 0) ThrowLastError(label_);
 }
 
-void PendingFile::NameAs(const std::string& path, Naming naming, std::string_view tail) {
-  Write(tail);
-  if (FolderOf(path) != folder_) {
-    CopyTo(path, naming);
-    return;
-  }
-  CheckNameFree(path, naming);
+void PendingFile::NameInFolder(const std::string& path, Naming naming) {
   // The file is closed before it moves, and loses the hidden attribute only its passing name
   // needed.
   ::CloseHandle(handle_);
@@ -108,21 +97,17 @@ void PendingFile::NameAs(const std::string& path, Naming naming, std::string_vie
   passingName_.clear();
 }
 
-void PendingFile::CopyTo(const std::string& path, Naming naming) {
+void PendingFile::Rewind() {
   LARGE_INTEGER start{};
   if (::SetFilePointerEx(handle_, start, nullptr, FILE_BEGIN) == 0) ThrowLastError(label_);
-  PendingFile copy(FolderOf(path), path);
-  std::vector<char> chunk(std::size_t{1} << 20);
-  for (;;) {
-    DWORD count = 0;
-    if (::ReadFile(handle_, chunk.data(), static_cast<DWORD>(chunk.size()), &count, nullptr) == 0) {
-      ThrowLastError(label_);
-    }
-    if (count == 0) break;
-    copy.Write(std::string_view(chunk.data(), count));
+}
+
+std::size_t PendingFile::Read(char* data, std::size_t size) {
+  DWORD count = 0;
+  if (::ReadFile(handle_, data, static_cast<DWORD>(size), &count, nullptr) == 0) {
+    ThrowLastError(label_);
   }
-  copy.NameAs(path, naming);
-  Drop();
+  return count;
 }
 
 }  // namespace kestro

@@ -62,24 +62,19 @@ TEST(ListMatchingEntriesTest, SortedByteOrderWithoutDotEntries) {
   TempFolder folder;
 #ifdef _WIN32
   // Windows' names are UTF-8 here, and one name in two letter cases is one file.
-  for (const char* name : {"b.txt", "А.TXT", "c.tx", "а.txt.bak", "a.txt", "Ab.Txt"}) {
-    WriteFile(folder / name, "");
-  }
-  const auto entries = ListMatchingEntries(folder / "*.txt");
-  std::vector<std::string> names;
-  for (const auto& entry : entries)
-    names.push_back(entry.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Ab.Txt", "a.txt", "b.txt", "А.TXT"}));
+  const std::vector<std::string> written = {"b.txt",     "А.TXT", "c.tx",
+                                            "а.txt.bak", "a.txt", "Ab.Txt"};
+  const std::vector<std::string> matching = {"Ab.Txt", "a.txt", "b.txt", "А.TXT"};
 #else
-  for (const char* name : {"b.txt", "A.TXT", "c.tx", "\xC0.txt", "a.txt"}) {
-    WriteFile(folder / name, "");
-  }
-  const auto entries = ListMatchingEntries(folder / "*.txt");
-  std::vector<std::string> names;
-  for (const auto& entry : entries)
-    names.push_back(entry.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"A.TXT", "a.txt", "b.txt", "\xC0.txt"}));
+  const std::vector<std::string> written = {"b.txt", "A.TXT", "c.tx", "\xC0.txt", "a.txt"};
+  const std::vector<std::string> matching = {"A.TXT", "a.txt", "b.txt", "\xC0.txt"};
 #endif
+  for (const std::string& name : written)
+    WriteFile(folder / name, "");
+  std::vector<std::string> names;
+  for (const auto& entry : ListMatchingEntries(folder / "*.txt"))
+    names.push_back(entry.name);
+  EXPECT_EQ(names, matching);
   EXPECT_TRUE(ListMatchingEntries(folder / "*.srt").empty());
 }
 
