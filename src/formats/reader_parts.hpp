@@ -115,6 +115,9 @@ class TextCueReader : public SubtitleReader {
   // Starts a cue at its time line, which goes out verbatim. `numberText`: the cue's number
   // as written, when it has one.
   void StartCue(const SplitLine& timeLine, const TimeLine& times, std::string_view numberText);
+  // Whether the next line may start a cue of the common SubRip shape (see TakeCommonCues),
+  // outside cue text.
+  [[nodiscard]] virtual bool TakesCommonCues() const { return false; }
 
   VerbatimOut verbatim_;
 
@@ -127,6 +130,17 @@ class TextCueReader : public SubtitleReader {
   };
 
   void Line(const SplitLine& line);
+  // The shortcut past the general steps for the cue shape of nearly every SubRip file: a
+  // line of digits, a time line, text lines that start with neither a digit nor a blank,
+  // an empty line, every line whole in the piece. Takes such cues from the splitter's
+  // Rest() one after the other, with the very calls Line() would make for them, and leaves
+  // the first cue of any other shape to Line().
+  void TakeCommonCues();
+  // The cue of the common shape at the start of `rest`: its length, or 0 when it has
+  // another shape. Its number line, time line and empty line are put in `edges`, its text
+  // lines in commonLines_.
+  [[nodiscard]] std::size_t MeasureCommonCue(std::string_view rest, SplitLine (&edges)[3],
+                                             std::optional<TimeLine>& times);
   void AddTextLine(const SplitLine& line);
   // Copies the cue's text out of the piece, which is about to go.
   void KeepText();
@@ -137,8 +151,9 @@ class TextCueReader : public SubtitleReader {
   [[nodiscard]] std::string_view EndOf(const TextLine& line) const {
     return {TextBase() + line.start + line.size, line.endSize};
   }
-  // Hands the cue in hand to the sink, followed by the end of its last line.
-  void EndCue();
+  // Hands the cue in hand to the sink, followed by the end of its last line. `closing`: the
+  // empty line that ends it, with its end, when that lies in the piece.
+  void EndCue(std::string_view closing = {});
 
   CueSink& sink_;
   TimeParser parseTime_;
@@ -162,10 +177,13 @@ class TextCueReader : public SubtitleReader {
   std::size_t lineCount_ = 0;
   std::vector<std::string> plain_;       // the lines an operation is given, when lifted from markup
   std::vector<std::string_view> views_;  // the lines an operation is given
+  std::vector<SplitLine> commonLines_;   // the text lines of a cue of the common shape
   LiftedMarkup markup_;
 };
 
 [[nodiscard]] std::unique_ptr<SubtitleReader> MakeSubRipReader(CueSink& sink);
+// The same reader without the shortcut for common cues, which is tested against it.
+[[nodiscard]] std::unique_ptr<SubtitleReader> MakeGeneralSubRipReader(CueSink& sink);
 [[nodiscard]] std::unique_ptr<SubtitleReader> MakeWebVttReader(CueSink& sink);
 [[nodiscard]] std::unique_ptr<SubtitleReader> MakeAssReader(CueSink& sink);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "formats/reader_parts.hpp"
+#include "text/byte_search.hpp"
 #include "text/strings.hpp"
 
 namespace kestro {
@@ -186,8 +187,11 @@ TextCueReader::TextCueReader(CueSink& sink, TimeParser parseTime, bool numbersCu
 void TextCueReader::Write(std::string_view bytes) {
   splitter_.Feed(bytes);
   SplitLine line;
-  while (splitter_.Next(line))
+  while (true) {
+    if (!inCue_ && TakesCommonCues()) TakeCommonCues();
+    if (!splitter_.Next(line)) break;
     Line(line);
+  }
   if (inCue_) KeepText();
   verbatim_.Flush();
 }
@@ -236,7 +240,7 @@ void TextCueReader::Line(const SplitLine& line) {
   }
   if (IsBlank(line.text)) {
     endedByTimeLine_ = false;
-    EndCue();
+    EndCue(line.inPiece ? line.whole() : std::string_view());
     verbatim_.AddLine(line);
     return;
   }
@@ -264,6 +268,94 @@ void TextCueReader::Line(const SplitLine& line) {
     return;
   }
   AddTextLine(line);
+}
+
+std::size_t TextCueReader::MeasureCommonCue(std::string_view rest, SplitLine (&edges)[3],
+                                            std::optional<TimeLine>& times) {
+  const char* const data = rest.data();
+  const char* const end = data + rest.size();
+  const char* at = data;
+  // The line from `at` to `stop`, whose end is the LF at `lf` and the CR before it if any.
+  const auto takeLine = [&](SplitLine& line, const char* stop, const char* lf) {
+    line.text = std::string_view(at, static_cast<std::size_t>(stop - at));
+    line.end = std::string_view(stop, static_cast<std::size_t>(lf + 1 - stop));
+    line.inPiece = true;
+    at = lf + 1;
+  };
+  // A line end at `p`, or nullptr; `p` may be `end`.
+  const auto lineEndAt = [end](const char* p) -> const char* {
+    if (p < end && *p == '\n') return p;
+    if (end - p >= 2 && p[0] == '\r' && p[1] == '\n') return p + 1;
+    return nullptr;
+  };
+  // The number line, its digits counted without a search for its end.
+  const char* p = at;
+  while (p < end && IsDigit(*p))
+    ++p;
+  const char* lf = lineEndAt(p);
+  if (p == at || lf == nullptr) return 0;
+  takeLine(edges[0], p, lf);
+  // The time line: two times of hours, then minutes and seconds of two digits and
+  // milliseconds of three, at the places this pattern shows, an arrow between them.
+  const auto timeEnd = [end](const char* t) -> const char* {
+    const char* hours = t;
+    while (t < end && IsDigit(*t))
+      ++t;
+    constexpr std::string_view kShape = ":00:00,000";
+    if (t == hours || static_cast<std::size_t>(end - t) < kShape.size()) return nullptr;
+    for (const char want : kShape) {
+      if (want == '0' ? !IsDigit(*t) : *t != want) return nullptr;
+      ++t;
+    }
+    return t;
+  };
+  constexpr std::string_view kArrow = " --> ";
+  const char* const startEnd = timeEnd(at);
+  if (startEnd == nullptr || static_cast<std::size_t>(end - startEnd) < kArrow.size() ||
+      std::string_view(startEnd, kArrow.size()) != kArrow) {
+    return 0;
+  }
+  const char* const endStart = startEnd + kArrow.size();
+  const char* const endEnd = timeEnd(endStart);
+  lf = endEnd == nullptr ? nullptr : lineEndAt(endEnd);
+  if (lf == nullptr) return 0;
+  TimeLine shaped;
+  shaped.start = std::string_view(at, static_cast<std::size_t>(startEnd - at));
+  shaped.startMs = parseTime_(shaped.start);
+  shaped.endMs =
+      parseTime_(std::string_view(endStart, static_cast<std::size_t>(endEnd - endStart)));
+  if (shaped.startMs < 0 || shaped.endMs < 0) return 0;
+  times = shaped;
+  takeLine(edges[1], endEnd, lf);
+  commonLines_.clear();
+  while (true) {
+    if (const char* empty = lineEndAt(at)) {
+      takeLine(edges[2], at, empty);
+      return static_cast<std::size_t>(at - data);
+    }
+    // Neither blank nor a time line, so text: Line() would only add it.
+    if (at == end || IsBlankByte(*at) || IsDigit(*at)) return 0;
+    lf = FindByte(at, end, '\n');
+    if (lf == nullptr) return 0;
+    takeLine(commonLines_.emplace_back(), lf[-1] == '\r' ? lf - 1 : lf, lf);
+  }
+}
+
+void TextCueReader::TakeCommonCues() {
+  SplitLine edges[3];
+  std::optional<TimeLine> times;
+  std::string_view rest = splitter_.Rest();
+  while (const std::size_t size = MeasureCommonCue(rest, edges, times)) {
+    verbatim_.AddLasting(edges[0].whole());
+    StartCue(edges[1], *times, edges[0].text);
+    for (const SplitLine& line : commonLines_)
+      AddTextLine(line);
+    endedByTimeLine_ = false;
+    EndCue(edges[2].whole());
+    verbatim_.AddLasting(edges[2].whole());
+    splitter_.Skip(size, static_cast<long long>(commonLines_.size()) + 3);
+    rest.remove_prefix(size);
+  }
 }
 
 bool TextCueReader::BreaksCue(std::span<const std::string_view> lines) const {
@@ -306,7 +398,7 @@ void TextCueReader::KeepText() {
   text_.assign(pieceText_, last.start + last.size + last.endSize);
 }
 
-void TextCueReader::EndCue() {
+void TextCueReader::EndCue(std::string_view closing) {
   markup_.Clear();
   std::string_view raw;
   if (lineCount_ > 0) {
@@ -319,7 +411,9 @@ void TextCueReader::EndCue() {
   // Without markup the lines are the text's own bytes; with it, their text without it.
   views_.clear();
   std::size_t kept = 0;
+  bool crLfEnds = true;
   for (std::size_t i = 0; i < lineCount_; ++i) {
+    crLfEnds = crLfEnds && lines_[i].endSize == 2;
     std::string_view line = TextOf(lines_[i]);
     if (anyMarkup) {
       if (kept == plain_.size()) plain_.emplace_back();
@@ -343,6 +437,10 @@ void TextCueReader::EndCue() {
   cue.endMs = endMs_;
   cue.raw = raw;
   cue.lines = views_;
+  if (!anyMarkup && crLfEnds && kept == lineCount_ && lineCount_ > 0 && inPiece_ &&
+      closing == "\r\n" && raw.data() + raw.size() + 2 == closing.data()) {
+    cue.crLfBlock = std::string_view(raw.data(), raw.size() + 4);
+  }
   verbatim_.Flush();
   sink_.CueText(cue);
   if (lineCount_ > 0) {

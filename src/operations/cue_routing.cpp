@@ -69,7 +69,9 @@ void CueRouter::CueText(const Cue& cue) {
     groupLines_.insert(groupLines_.end(), cue.lines.begin(), cue.lines.end());
     groupLines_.emplace_back();  // the empty line that ends the group
   }
-  if (!oneByOne || capture_ != nullptr) {
+  // Most often the file holds the group as it is.
+  std::string_view group = labelFirst_ ? std::string_view() : cue.crLfBlock;
+  if (group.empty() && (!oneByOne || capture_ != nullptr)) {
     group_.clear();
     if (labelFirst_) {
       group_.append(cue.label);
@@ -80,12 +82,13 @@ void CueRouter::CueText(const Cue& cue) {
       group_.append(kLineEnd);
     }
     group_.append(kLineEnd);
+    group = group_;
   }
-  if (capture_ != nullptr) capture_->Expect(group_);
+  if (capture_ != nullptr) capture_->Expect(group);
   if (oneByOne) {
     steps_.WriteLines(groupLines_);
   } else {
-    steps_.Write(group_);
+    steps_.Write(group);
   }
   progress_ = {};
   if (output_ != nullptr) WriteCue(cue);
