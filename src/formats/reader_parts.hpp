@@ -151,9 +151,11 @@ class TextCueReader : public SubtitleReader {
   [[nodiscard]] std::string_view EndOf(const TextLine& line) const {
     return {TextBase() + line.start + line.size, line.endSize};
   }
+  // Whether a cue's text holds a '<' or a '{', when the caller knows.
+  enum class MarkupIn { kUnknown, kNone, kSome };
   // Hands the cue in hand to the sink, followed by the end of its last line. `closing`: the
   // empty line that ends it, with its end, when that lies in the piece.
-  void EndCue(std::string_view closing = {});
+  void EndCue(std::string_view closing = {}, MarkupIn markup = MarkupIn::kUnknown);
 
   CueSink& sink_;
   TimeParser parseTime_;

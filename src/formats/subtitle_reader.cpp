@@ -345,13 +345,31 @@ void TextCueReader::TakeCommonCues() {
   SplitLine edges[3];
   std::optional<TimeLine> times;
   std::string_view rest = splitter_.Rest();
+  const char* const restEnd = rest.data() + rest.size();
+  // The first '<' and '{' at or after the text in hand, searched again only once a cue's
+  // text passes them: most cues hold neither, and need no search of their own.
+  const char* nextTag = rest.data();
+  const char* nextBrace = rest.data();
+  const auto next = [restEnd](const char* from, char c) {
+    const char* found = FindByte(from, restEnd, c);
+    return found == nullptr ? restEnd : found;
+  };
   while (const std::size_t size = MeasureCommonCue(rest, edges, times)) {
     verbatim_.AddLasting(edges[0].whole());
     StartCue(edges[1], *times, edges[0].text);
     for (const SplitLine& line : commonLines_)
       AddTextLine(line);
     endedByTimeLine_ = false;
-    EndCue(edges[2].whole());
+    bool markup = false;
+    if (!commonLines_.empty()) {
+      const char* const textStart = commonLines_.front().text.data();
+      const std::string_view lastLine = commonLines_.back().text;
+      const char* const textEnd = lastLine.data() + lastLine.size();
+      if (nextTag < textStart) nextTag = next(textStart, '<');
+      if (nextBrace < textStart) nextBrace = next(textStart, '{');
+      markup = nextTag < textEnd || nextBrace < textEnd;
+    }
+    EndCue(edges[2].whole(), markup ? MarkupIn::kSome : MarkupIn::kNone);
     verbatim_.AddLasting(edges[2].whole());
     splitter_.Skip(size, static_cast<long long>(commonLines_.size()) + 3);
     rest.remove_prefix(size);
@@ -398,7 +416,7 @@ void TextCueReader::KeepText() {
   text_.assign(pieceText_, last.start + last.size + last.endSize);
 }
 
-void TextCueReader::EndCue(std::string_view closing) {
+void TextCueReader::EndCue(std::string_view closing, MarkupIn markup) {
   markup_.Clear();
   std::string_view raw;
   if (lineCount_ > 0) {
@@ -407,7 +425,9 @@ void TextCueReader::EndCue(std::string_view closing) {
   }
   // Most cues hold no markup: one look at their text spares each line its own.
   const bool anyMarkup =
-      raw.find('<') != std::string_view::npos || raw.find('{') != std::string_view::npos;
+      markup == MarkupIn::kUnknown
+          ? raw.find('<') != std::string_view::npos || raw.find('{') != std::string_view::npos
+          : markup == MarkupIn::kSome;
   // Without markup the lines are the text's own bytes; with it, their text without it.
   views_.clear();
   std::size_t kept = 0;
