@@ -136,11 +136,23 @@ class TextCueReader : public SubtitleReader {
   // Rest() one after the other, with the very calls Line() would make for them, and leaves
   // the first cue of any other shape to Line().
   void TakeCommonCues();
-  // The cue of the common shape at the start of `rest`: its length, or 0 when it has
-  // another shape. Its number line, time line and empty line are put in `edges`, its text
-  // lines in commonLines_.
-  [[nodiscard]] std::size_t MeasureCommonCue(std::string_view rest, SplitLine (&edges)[3],
-                                             std::optional<TimeLine>& times);
+  // A cue of the common shape: its number line, time line and times, and the empty line
+  // that ends it; its text lines are in commonText_.
+  struct CommonCue {
+    SplitLine number;
+    SplitLine time;
+    TimeLine times;
+    SplitLine empty;
+    bool crLfEnds = true;  // every text line ends in CR LF
+  };
+  // The length of the cue of the common shape at the start of `rest`, or 0 when it has
+  // another shape.
+  [[nodiscard]] std::size_t MeasureCommonCue(std::string_view rest, CommonCue& cue);
+  // Hands a cue of the common shape without markup to the sink, as EndCue() would.
+  void HandCommonCue(const CommonCue& cue);
+  // Hands the cue in hand to the sink, as a Cue of `raw`, `lines` and `crLfBlock`.
+  void HandCue(std::string_view raw, std::span<const std::string_view> lines,
+               std::string_view crLfBlock);
   void AddTextLine(const SplitLine& line);
   // Copies the cue's text out of the piece, which is about to go.
   void KeepText();
@@ -179,7 +191,7 @@ class TextCueReader : public SubtitleReader {
   std::size_t lineCount_ = 0;
   std::vector<std::string> plain_;       // the lines an operation is given, when lifted from markup
   std::vector<std::string_view> views_;  // the lines an operation is given
-  std::vector<SplitLine> commonLines_;   // the text lines of a cue of the common shape
+  std::vector<std::string_view> commonText_;  // the text lines of a cue of the common shape
   LiftedMarkup markup_;
 };
 

@@ -27,6 +27,15 @@ std::optional<long long> NumberValue(std::string_view digits) {
   return value;
 }
 
+// The bytes of a cue's text lines each with a CR LF, then `closing`, when they lie so one
+// after the other: `raw` with its last line end and `closing`, an empty line's CR LF.
+std::string_view CrLfBlock(std::string_view raw, bool crLfEnds, std::string_view closing) {
+  if (!crLfEnds || raw.empty() || closing != "\r\n" ||
+      raw.data() + raw.size() + 2 != closing.data())
+    return {};
+  return {raw.data(), raw.size() + 4};
+}
+
 // A piece of verbatim bytes from this size on goes to the sink without a copy.
 constexpr std::size_t kDirectVerbatim = std::size_t{1} << 16;
 
@@ -270,8 +279,7 @@ void TextCueReader::Line(const SplitLine& line) {
   AddTextLine(line);
 }
 
-std::size_t TextCueReader::MeasureCommonCue(std::string_view rest, SplitLine (&edges)[3],
-                                            std::optional<TimeLine>& times) {
+std::size_t TextCueReader::MeasureCommonCue(std::string_view rest, CommonCue& cue) {
   const char* const data = rest.data();
   const char* const end = data + rest.size();
   const char* at = data;
@@ -294,7 +302,7 @@ std::size_t TextCueReader::MeasureCommonCue(std::string_view rest, SplitLine (&e
     ++p;
   const char* lf = lineEndAt(p);
   if (p == at || lf == nullptr) return 0;
-  takeLine(edges[0], p, lf);
+  takeLine(cue.number, p, lf);
   // The time line: two times of hours, then minutes and seconds of two digits and
   // milliseconds of three, at the places this pattern shows, an arrow between them.
   const auto timeEnd = [end](const char* t) -> const char* {
@@ -319,31 +327,33 @@ std::size_t TextCueReader::MeasureCommonCue(std::string_view rest, SplitLine (&e
   const char* const endEnd = timeEnd(endStart);
   lf = endEnd == nullptr ? nullptr : lineEndAt(endEnd);
   if (lf == nullptr) return 0;
-  TimeLine shaped;
-  shaped.start = std::string_view(at, static_cast<std::size_t>(startEnd - at));
-  shaped.startMs = parseTime_(shaped.start);
-  shaped.endMs =
-      parseTime_(std::string_view(endStart, static_cast<std::size_t>(endEnd - endStart)));
-  if (shaped.startMs < 0 || shaped.endMs < 0) return 0;
-  times = shaped;
-  takeLine(edges[1], endEnd, lf);
-  commonLines_.clear();
+  TimeLine& times = cue.times;
+  times.start = std::string_view(at, static_cast<std::size_t>(startEnd - at));
+  times.startMs = parseTime_(times.start);
+  times.endMs = parseTime_(std::string_view(endStart, static_cast<std::size_t>(endEnd - endStart)));
+  if (times.startMs < 0 || times.endMs < 0) return 0;
+  takeLine(cue.time, endEnd, lf);
+  commonText_.clear();
+  cue.crLfEnds = true;
   while (true) {
     if (const char* empty = lineEndAt(at)) {
-      takeLine(edges[2], at, empty);
+      takeLine(cue.empty, at, empty);
       return static_cast<std::size_t>(at - data);
     }
-    // Neither blank nor a time line, so text: Line() would only add it.
+    // Neither blank nor a time line, so text: Line() would only add it. It begins with
+    // no blank, so none is left out unless markup goes.
     if (at == end || IsBlankByte(*at) || IsDigit(*at)) return 0;
     lf = FindByte(at, end, '\n');
     if (lf == nullptr) return 0;
-    takeLine(commonLines_.emplace_back(), lf[-1] == '\r' ? lf - 1 : lf, lf);
+    const bool crLf = lf[-1] == '\r';
+    cue.crLfEnds = cue.crLfEnds && crLf;
+    commonText_.emplace_back(at, static_cast<std::size_t>(lf - crLf - at));
+    at = lf + 1;
   }
 }
 
 void TextCueReader::TakeCommonCues() {
-  SplitLine edges[3];
-  std::optional<TimeLine> times;
+  CommonCue cue;
   std::string_view rest = splitter_.Rest();
   const char* const restEnd = rest.data() + rest.size();
   // The first '<' and '{' at or after the text in hand, searched again only once a cue's
@@ -354,26 +364,51 @@ void TextCueReader::TakeCommonCues() {
     const char* found = FindByte(from, restEnd, c);
     return found == nullptr ? restEnd : found;
   };
-  while (const std::size_t size = MeasureCommonCue(rest, edges, times)) {
-    verbatim_.AddLasting(edges[0].whole());
-    StartCue(edges[1], *times, edges[0].text);
-    for (const SplitLine& line : commonLines_)
-      AddTextLine(line);
+  while (const std::size_t size = MeasureCommonCue(rest, cue)) {
+    verbatim_.AddLasting(cue.number.whole());
+    StartCue(cue.time, cue.times, cue.number.text);
     endedByTimeLine_ = false;
     bool markup = false;
-    if (!commonLines_.empty()) {
-      const char* const textStart = commonLines_.front().text.data();
-      const std::string_view lastLine = commonLines_.back().text;
-      const char* const textEnd = lastLine.data() + lastLine.size();
+    if (!commonText_.empty()) {
+      const char* const textStart = commonText_.front().data();
+      const char* const textEnd = commonText_.back().data() + commonText_.back().size();
       if (nextTag < textStart) nextTag = next(textStart, '<');
       if (nextBrace < textStart) nextBrace = next(textStart, '{');
       markup = nextTag < textEnd || nextBrace < textEnd;
     }
-    EndCue(edges[2].whole(), markup ? MarkupIn::kSome : MarkupIn::kNone);
-    verbatim_.AddLasting(edges[2].whole());
-    splitter_.Skip(size, static_cast<long long>(commonLines_.size()) + 3);
+    if (markup) {
+      for (const std::string_view text : commonText_) {
+        SplitLine line;
+        line.text = text;
+        line.end =
+            std::string_view(text.data() + text.size(), text.data()[text.size()] == '\r' ? 2 : 1);
+        line.inPiece = true;
+        AddTextLine(line);
+      }
+      EndCue(cue.empty.whole(), MarkupIn::kSome);
+    } else {
+      HandCommonCue(cue);
+    }
+    verbatim_.AddLasting(cue.empty.whole());
+    splitter_.Skip(size, static_cast<long long>(commonText_.size()) + 3);
     rest.remove_prefix(size);
   }
+}
+
+void TextCueReader::HandCommonCue(const CommonCue& cue) {
+  markup_.Clear();
+  std::string_view raw;
+  std::string_view lastEnd;
+  if (!commonText_.empty()) {
+    const std::string_view last = commonText_.back();
+    const char* const end = last.data() + last.size();
+    raw = std::string_view(commonText_.front().data(),
+                           static_cast<std::size_t>(end - commonText_.front().data()));
+    lastEnd = std::string_view(end, *end == '\r' ? 2 : 1);
+  }
+  HandCue(raw, commonText_, CrLfBlock(raw, cue.crLfEnds, cue.empty.whole()));
+  verbatim_.AddLasting(lastEnd);
+  inCue_ = false;
 }
 
 bool TextCueReader::BreaksCue(std::span<const std::string_view> lines) const {
@@ -416,6 +451,21 @@ void TextCueReader::KeepText() {
   text_.assign(pieceText_, last.start + last.size + last.endSize);
 }
 
+void TextCueReader::HandCue(std::string_view raw, std::span<const std::string_view> lines,
+                            std::string_view crLfBlock) {
+  Cue cue;
+  cue.position = position_;
+  cue.label = label_;
+  cue.number = number_;
+  cue.startMs = startMs_;
+  cue.endMs = endMs_;
+  cue.raw = raw;
+  cue.lines = lines;
+  cue.crLfBlock = crLfBlock;
+  verbatim_.Flush();
+  sink_.CueText(cue);
+}
+
 void TextCueReader::EndCue(std::string_view closing, MarkupIn markup) {
   markup_.Clear();
   std::string_view raw;
@@ -424,10 +474,9 @@ void TextCueReader::EndCue(std::string_view closing, MarkupIn markup) {
     raw = std::string_view(TextBase(), last.start + last.size);
   }
   // Most cues hold no markup: one look at their text spares each line its own.
-  const bool anyMarkup =
-      markup == MarkupIn::kUnknown
-          ? raw.find('<') != std::string_view::npos || raw.find('{') != std::string_view::npos
-          : markup == MarkupIn::kSome;
+  const bool anyMarkup = markup == MarkupIn::kUnknown ? raw.find('<') != std::string_view::npos ||
+                                                            raw.find('{') != std::string_view::npos
+                                                      : markup == MarkupIn::kSome;
   // Without markup the lines are the text's own bytes; with it, their text without it.
   views_.clear();
   std::size_t kept = 0;
@@ -449,20 +498,9 @@ void TextCueReader::EndCue(std::string_view closing, MarkupIn markup) {
     if (!anyMarkup) views_.push_back(line);
   }
   if (anyMarkup) views_.assign(plain_.begin(), plain_.begin() + static_cast<std::ptrdiff_t>(kept));
-  Cue cue;
-  cue.position = position_;
-  cue.label = label_;
-  cue.number = number_;
-  cue.startMs = startMs_;
-  cue.endMs = endMs_;
-  cue.raw = raw;
-  cue.lines = views_;
-  if (!anyMarkup && crLfEnds && kept == lineCount_ && lineCount_ > 0 && inPiece_ &&
-      closing == "\r\n" && raw.data() + raw.size() + 2 == closing.data()) {
-    cue.crLfBlock = std::string_view(raw.data(), raw.size() + 4);
-  }
-  verbatim_.Flush();
-  sink_.CueText(cue);
+  HandCue(raw, views_,
+          !anyMarkup && kept == lineCount_ && inPiece_ ? CrLfBlock(raw, crLfEnds, closing)
+                                                       : std::string_view());
   if (lineCount_ > 0) {
     const std::string_view end = EndOf(lines_[lineCount_ - 1]);
     if (inPiece_) {
