@@ -303,19 +303,16 @@ std::size_t TextCueReader::MeasureCommonCue(std::string_view rest, CommonCue& cu
   const char* lf = lineEndAt(p);
   if (p == at || lf == nullptr) return 0;
   takeLine(cue.number, p, lf);
-  // The time line: two times of hours, then minutes and seconds of two digits and
-  // milliseconds of three, at the places this pattern shows, an arrow between them.
+  // The time line: two times of hours and the ten bytes of ":MM:SS,mmm" after them, an
+  // arrow between them; the times' own reader looks at their bytes. A time it takes holds
+  // no blank, so the general reader would take the line apart at the same places.
   const auto timeEnd = [end](const char* t) -> const char* {
     const char* hours = t;
     while (t < end && IsDigit(*t))
       ++t;
-    constexpr std::string_view kShape = ":00:00,000";
-    if (t == hours || static_cast<std::size_t>(end - t) < kShape.size()) return nullptr;
-    for (const char want : kShape) {
-      if (want == '0' ? !IsDigit(*t) : *t != want) return nullptr;
-      ++t;
-    }
-    return t;
+    constexpr std::size_t kTail = 10;
+    if (t == hours || static_cast<std::size_t>(end - t) < kTail) return nullptr;
+    return t + kTail;
   };
   constexpr std::string_view kArrow = " --> ";
   const char* const startEnd = timeEnd(at);
