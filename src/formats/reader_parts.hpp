@@ -68,7 +68,14 @@ class VerbatimOut {
  public:
   explicit VerbatimOut(CueSink& sink) : sink_(sink) {}
   // Bytes of the piece being written, valid until the end of the write.
-  void AddLasting(std::string_view bytes);
+  void AddLasting(std::string_view bytes) {
+    // Most often the bytes right after the run in hand.
+    if (copy_.empty() && !run_.empty() && run_.data() + run_.size() == bytes.data()) {
+      run_ = std::string_view(run_.data(), run_.size() + bytes.size());
+    } else {
+      StartRun(bytes);
+    }
+  }
   // Bytes that may go away after the call.
   void AddCopy(std::string_view bytes);
   // A line and its end, whichever way it came.
@@ -83,6 +90,8 @@ class VerbatimOut {
   void Flush();
 
  private:
+  void StartRun(std::string_view bytes);
+
   CueSink& sink_;
   std::string_view run_;  // lasting bytes not handed over yet
   std::string copy_;      // copied bytes not handed over yet; one of the two is empty

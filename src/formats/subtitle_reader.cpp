@@ -161,13 +161,8 @@ std::optional<TimeLine> ReadTimeLine(std::string_view line, TimeParser parse) {
   return times;
 }
 
-void VerbatimOut::AddLasting(std::string_view bytes) {
+void VerbatimOut::StartRun(std::string_view bytes) {
   if (bytes.empty()) return;
-  if (!copy_.empty()) Flush();
-  if (!run_.empty() && run_.data() + run_.size() == bytes.data()) {
-    run_ = std::string_view(run_.data(), run_.size() + bytes.size());
-    return;
-  }
   Flush();
   run_ = bytes;
 }

@@ -18,6 +18,20 @@ void CueCapture::Write(std::string_view bytes) {
   bytes_.append(bytes);
 }
 
+void CueCapture::WriteLine(std::string_view line) {
+  // Most lines come back as they went, each with its CR LF: matched in one step.
+  if (!differs_ && given_.size() - matched_ >= line.size() + kLineEnd.size()) {
+    const char* const expected = given_.data() + matched_;
+    if ((expected == line.data() || std::string_view(expected, line.size()) == line) &&
+        std::string_view(expected + line.size(), kLineEnd.size()) == kLineEnd) {
+      matched_ += line.size() + kLineEnd.size();
+      return;
+    }
+  }
+  Write(line);
+  Write(kLineEnd);
+}
+
 void CueCapture::Expect(std::string_view given) {
   given_ = given;
   matched_ = 0;

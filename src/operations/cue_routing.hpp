@@ -25,10 +25,7 @@ struct CueInProgress {
 class CueCapture final : public ByteSink {
  public:
   void Write(std::string_view bytes) override;
-  void WriteLine(std::string_view line) override {
-    Write(line);
-    Write(kLineEnd);
-  }
+  void WriteLine(std::string_view line) override;
   // The start of a cue whose lines went in as `given` (valid until the cue is done).
   void Expect(std::string_view given);
   // Whether exactly `given` came back.
