@@ -186,6 +186,7 @@ class TextCueReader : public SubtitleReader {
   bool endedByTimeLine_ = false;  // the cue being handed over: the next one's time line ends it
   long long position_ = 0;
   DecimalCount positionText_;
+  long long counted_ = 0;  // the position positionText_ shows
   std::string label_;
   std::optional<long long> number_;
   long long startMs_ = 0;

@@ -1,5 +1,6 @@
 #include "formats/subtitle_reader.hpp"
 
+#include <cstring>
 #include <string>
 
 #include "formats/reader_parts.hpp"
@@ -218,16 +219,22 @@ void TextCueReader::RebuildCue(std::span<const std::string_view> lines, std::str
 void TextCueReader::StartCue(const SplitLine& timeLine, const TimeLine& times,
                              std::string_view numberText) {
   ++position_;
-  positionText_.Increment();
+  std::string_view first = numberText;
   if (numberText.empty()) {
-    label_.assign(positionText_.text());
+    // Counted on only for the cues that show it, from the last one that did.
+    for (; counted_ < position_; ++counted_)
+      positionText_.Increment();
+    first = positionText_.text();
     number_.reset();
   } else {
-    label_.assign(numberText);
     number_ = NumberValue(numberText);
   }
-  label_ += ' ';
-  label_.append(times.start);
+  // Every cue has one, so it is written in one go.
+  label_.resize(first.size() + 1 + times.start.size());
+  char* const label = label_.data();
+  std::memcpy(label, first.data(), first.size());
+  label[first.size()] = ' ';
+  std::memcpy(label + first.size() + 1, times.start.data(), times.start.size());
   startMs_ = times.startMs;
   endMs_ = times.endMs;
   // Lines an operation makes end as the time line does.
