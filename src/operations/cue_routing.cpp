@@ -28,6 +28,11 @@ void CueCapture::WriteLine(std::string_view line) {
       return;
     }
   }
+  if (differs_) {
+    bytes_.append(line);
+    bytes_.append(kLineEnd);
+    return;
+  }
   Write(line);
   Write(kLineEnd);
 }
@@ -77,11 +82,10 @@ void CueRouter::CueText(const Cue& cue) {
   // pass get them in one write, so that a cue they leave alone passes in one run. What
   // comes back is matched against the bytes of the group.
   const bool oneByOne = !steps_.PassesRuns();
-  if (oneByOne) {
+  if (oneByOne && labelFirst_) {
     groupLines_.clear();
-    if (labelFirst_) groupLines_.push_back(cue.label);
+    groupLines_.push_back(cue.label);
     groupLines_.insert(groupLines_.end(), cue.lines.begin(), cue.lines.end());
-    groupLines_.emplace_back();  // the empty line that ends the group
   }
   // Most often the file holds the group as it is.
   std::string_view group = labelFirst_ ? std::string_view() : cue.crLfBlock;
@@ -100,7 +104,8 @@ void CueRouter::CueText(const Cue& cue) {
   }
   if (capture_ != nullptr) capture_->Expect(group);
   if (oneByOne) {
-    steps_.WriteLines(groupLines_);
+    steps_.WriteLines(labelFirst_ ? std::span<const std::string_view>(groupLines_) : cue.lines);
+    steps_.WriteLine({});  // the empty line that ends the group
   } else {
     steps_.Write(group);
   }
