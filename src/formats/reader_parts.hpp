@@ -24,6 +24,12 @@ inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
   return c == ' ' || c == '\t';
 }
 
+// Whether a line that begins with `c` is surely no blank line and no time line of SubRip or
+// WebVTT, whatever follows: a time line begins with a digit, after blanks if any.
+[[nodiscard]] constexpr bool BeginsPlainText(char c) {
+  return !IsBlankByte(c) && !(c >= '0' && c <= '9');
+}
+
 // Empty, or spaces and tabs only: what parts the blocks of SubRip and WebVTT.
 [[nodiscard]] bool IsBlank(std::string_view line);
 // `s` without its leading and trailing spaces and tabs.

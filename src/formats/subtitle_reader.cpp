@@ -341,7 +341,7 @@ std::size_t TextCueReader::MeasureCommonCue(std::string_view rest, CommonCue& cu
     }
     // Neither blank nor a time line, so text: Line() would only add it. It begins with
     // no blank, so none is left out unless markup goes.
-    if (at == end || IsBlankByte(*at) || IsDigit(*at)) return 0;
+    if (at == end || !BeginsPlainText(*at)) return 0;
     lf = FindByte(at, end, '\n');
     if (lf == nullptr) return 0;
     const bool crLf = lf[-1] == '\r';
@@ -412,6 +412,7 @@ void TextCueReader::HandCommonCue(const CommonCue& cue) {
 
 bool TextCueReader::BreaksCue(std::span<const std::string_view> lines) const {
   for (const std::string_view line : lines) {
+    if (!line.empty() && BeginsPlainText(line.front())) continue;  // most lines, at a look
     if (IsBlank(line) || TimeLineOf(line)) return true;
   }
   return endedByTimeLine_ && !lines.empty() && IsNumberLine(lines.back());

@@ -57,7 +57,8 @@ TEST(CueCaptureTest, GivesTheLinesWrittenWhateverTheyHold) {
   } cases[] = {
       {"unchanged, line by line", {{true, "Привет, как дела?"}, {true, "Хорошо."}, {true, ""}}},
       {"unchanged, in one run", {{false, given}}},
-      {"the first line cut", {{true, "Привет,"}, {true, "как дела?"}, {true, "Хорошо."}, {true, ""}}},
+      {"the first line cut",
+       {{true, "Привет,"}, {true, "как дела?"}, {true, "Хорошо."}, {true, ""}}},
       {"the last line changed", {{true, "Привет, как дела?"}, {true, "Хорошо!"}, {true, ""}}},
       {"a line that holds a CR LF", {{true, "Привет,"}, {true, "как\r\nдела?"}, {true, ""}}},
       {"a line that holds a lone CR and LF", {{true, "При"}, {true, "вет\r"}, {true, "\nда"}}},
