@@ -14,6 +14,7 @@
 #include "formats/line_splitter.hpp"
 #include "formats/markup.hpp"
 #include "formats/subtitle_reader.hpp"
+#include "text/strings.hpp"
 
 namespace kestro {
 
@@ -27,7 +28,7 @@ inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // Whether a line that begins with `c` is surely no blank line and no time line of SubRip or
 // WebVTT, whatever follows: a time line begins with a digit, after blanks if any.
 [[nodiscard]] constexpr bool BeginsPlainText(char c) {
-  return !IsBlankByte(c) && !(c >= '0' && c <= '9');
+  return !IsBlankByte(c) && !IsDigit(c);
 }
 
 // Empty, or spaces and tabs only: what parts the blocks of SubRip and WebVTT.
@@ -148,8 +149,8 @@ class TextCueReader : public SubtitleReader {
   // The shortcut past the general steps for the cue shape of nearly every SubRip file: a
   // line of digits, a time line, text lines that start with neither a digit nor a blank,
   // an empty line, every line whole in the piece. Takes such cues from the splitter's
-  // Rest() one after the other, with the very calls Line() would make for them, and leaves
-  // the first cue of any other shape to Line().
+  // Rest() one after the other and hands them over as Line() would, without its look at
+  // each line; leaves the first cue of any other shape to Line().
   void TakeCommonCues();
   // A cue of the common shape: its number line, time line and times, and the empty line
   // that ends it; its text lines are in commonText_.
