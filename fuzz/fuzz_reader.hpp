@@ -115,15 +115,20 @@ class CheckingSink final : public CueSink {
 
 struct Outcome {
   bool refused = false;
+  long long errorLine = 0;
   std::string written;
   std::string seen;
 };
 
+using ReaderMaker = std::unique_ptr<SubtitleReader> (*)(CueSink&);
+
+// `make`: the reader to use in place of the one of `format`.
 inline Outcome ReadInPieces(SubtitleFormat format, std::string_view text, unsigned step,
-                            unsigned offset) {
+                            unsigned offset, ReaderMaker make = nullptr) {
   Outcome outcome;
   CheckingSink sink(format);
-  const std::unique_ptr<SubtitleReader> reader = MakeSubtitleReader(format, sink);
+  const std::unique_ptr<SubtitleReader> reader =
+      make != nullptr ? make(sink) : MakeSubtitleReader(format, sink);
   sink.reader = reader.get();
   try {
     for (std::size_t at = 0, piece = 0; at < text.size(); ++piece) {
@@ -135,6 +140,7 @@ inline Outcome ReadInPieces(SubtitleFormat format, std::string_view text, unsign
   } catch (const FormatError& error) {
     Check(error.lineNumber() >= 1, "a FormatError names a line");
     outcome.refused = true;
+    outcome.errorLine = error.lineNumber();
   }
   outcome.written = std::move(sink.written);
   outcome.seen = std::move(sink.seen);

@@ -62,6 +62,18 @@ class LineSplitter {
     }
     return NextOfAnyKind(line);
   }
+  // The bytes from the start of the next line to the piece's first CR that no LF follows
+  // (or its end), when that line starts in the piece fed last; empty otherwise. A reader may
+  // take whole lines of it itself and Skip() them.
+  [[nodiscard]] std::string_view Rest() const {
+    if (gatheredHanded_ || crWaits_ || !gathered_.empty() || loneCr_ < pos_) return {};
+    return piece_.substr(pos_, loneCr_ - pos_);
+  }
+  // Passes over the first `bytes` bytes of Rest(), `lines` whole lines with their ends.
+  void Skip(std::size_t bytes, long long lines) {
+    pos_ += bytes;
+    number_ += lines;
+  }
   // The end of the text: the last line when there is one without its end handed over yet.
   bool Finish(SplitLine& line);
   // How many lines have been handed over.

@@ -14,6 +14,7 @@
 #include "formats/line_splitter.hpp"
 #include "formats/markup.hpp"
 #include "formats/subtitle_reader.hpp"
+#include "text/strings.hpp"
 
 namespace kestro {
 
@@ -22,6 +23,12 @@ inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 [[nodiscard]] constexpr bool IsBlankByte(char c) {
   return c == ' ' || c == '\t';
+}
+
+// Whether a line that begins with `c` is surely no blank line and no time line of SubRip or
+// WebVTT, whatever follows: a time line begins with a digit, after blanks if any.
+[[nodiscard]] constexpr bool BeginsPlainText(char c) {
+  return !IsBlankByte(c) && !IsDigit(c);
 }
 
 // Empty, or spaces and tabs only: what parts the blocks of SubRip and WebVTT.
@@ -68,7 +75,14 @@ class VerbatimOut {
  public:
   explicit VerbatimOut(CueSink& sink) : sink_(sink) {}
   // Bytes of the piece being written, valid until the end of the write.
-  void AddLasting(std::string_view bytes);
+  void AddLasting(std::string_view bytes) {
+    // Most often the bytes right after the run in hand.
+    if (copy_.empty() && !run_.empty() && run_.data() + run_.size() == bytes.data()) {
+      run_ = std::string_view(run_.data(), run_.size() + bytes.size());
+    } else {
+      StartRun(bytes);
+    }
+  }
   // Bytes that may go away after the call.
   void AddCopy(std::string_view bytes);
   // A line and its end, whichever way it came.
@@ -83,6 +97,8 @@ class VerbatimOut {
   void Flush();
 
  private:
+  void StartRun(std::string_view bytes);
+
   CueSink& sink_;
   std::string_view run_;  // lasting bytes not handed over yet
   std::string copy_;      // copied bytes not handed over yet; one of the two is empty
@@ -115,6 +131,9 @@ class TextCueReader : public SubtitleReader {
   // Starts a cue at its time line, which goes out verbatim. `numberText`: the cue's number
   // as written, when it has one.
   void StartCue(const SplitLine& timeLine, const TimeLine& times, std::string_view numberText);
+  // Whether the next line may start a cue of the common SubRip shape (see TakeCommonCues),
+  // outside cue text.
+  [[nodiscard]] virtual bool TakesCommonCues() const { return false; }
 
   VerbatimOut verbatim_;
 
@@ -127,6 +146,29 @@ class TextCueReader : public SubtitleReader {
   };
 
   void Line(const SplitLine& line);
+  // The shortcut past the general steps for the cue shape of nearly every SubRip file: a
+  // line of digits, a time line, text lines that start with neither a digit nor a blank,
+  // an empty line, every line whole in the piece. Takes such cues from the splitter's
+  // Rest() one after the other and hands them over as Line() would, without its look at
+  // each line; leaves the first cue of any other shape to Line().
+  void TakeCommonCues();
+  // A cue of the common shape: its number line, time line and times, and the empty line
+  // that ends it; its text lines are in commonText_.
+  struct CommonCue {
+    SplitLine number;
+    SplitLine time;
+    TimeLine times;
+    SplitLine empty;
+    bool crLfEnds = true;  // every text line ends in CR LF
+  };
+  // The length of the cue of the common shape at the start of `rest`, or 0 when it has
+  // another shape.
+  [[nodiscard]] std::size_t MeasureCommonCue(std::string_view rest, CommonCue& cue);
+  // Hands a cue of the common shape without markup to the sink, as EndCue() would.
+  void HandCommonCue(const CommonCue& cue);
+  // Hands the cue in hand to the sink, as a Cue of `raw`, `lines` and `crLfBlock`.
+  void HandCue(std::string_view raw, std::span<const std::string_view> lines,
+               std::string_view crLfBlock);
   void AddTextLine(const SplitLine& line);
   // Copies the cue's text out of the piece, which is about to go.
   void KeepText();
@@ -137,8 +179,11 @@ class TextCueReader : public SubtitleReader {
   [[nodiscard]] std::string_view EndOf(const TextLine& line) const {
     return {TextBase() + line.start + line.size, line.endSize};
   }
-  // Hands the cue in hand to the sink, followed by the end of its last line.
-  void EndCue();
+  // Whether a cue's text holds a '<' or a '{', when the caller knows.
+  enum class MarkupIn { kUnknown, kNone, kSome };
+  // Hands the cue in hand to the sink, followed by the end of its last line. `closing`: the
+  // empty line that ends it, with its end, when that lies in the piece.
+  void EndCue(std::string_view closing = {}, MarkupIn markup = MarkupIn::kUnknown);
 
   CueSink& sink_;
   TimeParser parseTime_;
@@ -148,6 +193,7 @@ class TextCueReader : public SubtitleReader {
   bool endedByTimeLine_ = false;  // the cue being handed over: the next one's time line ends it
   long long position_ = 0;
   DecimalCount positionText_;
+  long long counted_ = 0;  // the position positionText_ shows
   std::string label_;
   std::optional<long long> number_;
   long long startMs_ = 0;
@@ -162,10 +208,13 @@ class TextCueReader : public SubtitleReader {
   std::size_t lineCount_ = 0;
   std::vector<std::string> plain_;       // the lines an operation is given, when lifted from markup
   std::vector<std::string_view> views_;  // the lines an operation is given
+  std::vector<std::string_view> commonText_;  // the text lines of a cue of the common shape
   LiftedMarkup markup_;
 };
 
 [[nodiscard]] std::unique_ptr<SubtitleReader> MakeSubRipReader(CueSink& sink);
+// The same reader without the shortcut for common cues, which is tested against it.
+[[nodiscard]] std::unique_ptr<SubtitleReader> MakeGeneralSubRipReader(CueSink& sink);
 [[nodiscard]] std::unique_ptr<SubtitleReader> MakeWebVttReader(CueSink& sink);
 [[nodiscard]] std::unique_ptr<SubtitleReader> MakeAssReader(CueSink& sink);
 

@@ -17,9 +17,12 @@ namespace {
 
 class SubRipReader final : public TextCueReader {
  public:
-  explicit SubRipReader(CueSink& sink) : TextCueReader(sink, SubRipTimeMs, true) {}
+  SubRipReader(CueSink& sink, bool shortcut)
+      : TextCueReader(sink, SubRipTimeMs, true), shortcut_(shortcut) {}
 
  private:
+  [[nodiscard]] bool TakesCommonCues() const override { return shortcut_ && numberLine_ == 0; }
+
   void LineOutside(const SplitLine& line) override {
     const std::string_view text = WithoutBom(line.text, line.number);
     if (numberLine_ != 0) {
@@ -54,6 +57,7 @@ class SubRipReader final : public TextCueReader {
     }
   }
 
+  bool shortcut_;
   std::string number_;        // the number line waiting for its time line, trimmed
   long long numberLine_ = 0;  // its line number; 0 when none waits
 };
@@ -61,7 +65,11 @@ class SubRipReader final : public TextCueReader {
 }  // namespace
 
 std::unique_ptr<SubtitleReader> MakeSubRipReader(CueSink& sink) {
-  return std::make_unique<SubRipReader>(sink);
+  return std::make_unique<SubRipReader>(sink, true);
+}
+
+std::unique_ptr<SubtitleReader> MakeGeneralSubRipReader(CueSink& sink) {
+  return std::make_unique<SubRipReader>(sink, false);
 }
 
 }  // namespace kestro

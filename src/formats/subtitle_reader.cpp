@@ -1,8 +1,10 @@
 #include "formats/subtitle_reader.hpp"
 
+#include <cstring>
 #include <string>
 
 #include "formats/reader_parts.hpp"
+#include "text/byte_search.hpp"
 #include "text/strings.hpp"
 
 namespace kestro {
@@ -24,6 +26,15 @@ std::optional<long long> NumberValue(std::string_view digits) {
     value = value * 10 + (c - '0');
   }
   return value;
+}
+
+// The bytes of a cue's text lines each with a CR LF, then `closing`, when they lie so one
+// after the other: `raw` with its last line end and `closing`, an empty line's CR LF.
+std::string_view CrLfBlock(std::string_view raw, bool crLfEnds, std::string_view closing) {
+  if (!crLfEnds || raw.empty() || closing != "\r\n" ||
+      raw.data() + raw.size() + 2 != closing.data())
+    return {};
+  return {raw.data(), raw.size() + 4};
 }
 
 // A piece of verbatim bytes from this size on goes to the sink without a copy.
@@ -151,13 +162,8 @@ std::optional<TimeLine> ReadTimeLine(std::string_view line, TimeParser parse) {
   return times;
 }
 
-void VerbatimOut::AddLasting(std::string_view bytes) {
+void VerbatimOut::StartRun(std::string_view bytes) {
   if (bytes.empty()) return;
-  if (!copy_.empty()) Flush();
-  if (!run_.empty() && run_.data() + run_.size() == bytes.data()) {
-    run_ = std::string_view(run_.data(), run_.size() + bytes.size());
-    return;
-  }
   Flush();
   run_ = bytes;
 }
@@ -186,8 +192,11 @@ TextCueReader::TextCueReader(CueSink& sink, TimeParser parseTime, bool numbersCu
 void TextCueReader::Write(std::string_view bytes) {
   splitter_.Feed(bytes);
   SplitLine line;
-  while (splitter_.Next(line))
+  while (true) {
+    if (!inCue_ && TakesCommonCues()) TakeCommonCues();
+    if (!splitter_.Next(line)) break;
     Line(line);
+  }
   if (inCue_) KeepText();
   verbatim_.Flush();
 }
@@ -210,16 +219,22 @@ void TextCueReader::RebuildCue(std::span<const std::string_view> lines, std::str
 void TextCueReader::StartCue(const SplitLine& timeLine, const TimeLine& times,
                              std::string_view numberText) {
   ++position_;
-  positionText_.Increment();
+  std::string_view first = numberText;
   if (numberText.empty()) {
-    label_.assign(positionText_.text());
+    // Counted on only for the cues that show it, from the last one that did.
+    for (; counted_ < position_; ++counted_)
+      positionText_.Increment();
+    first = positionText_.text();
     number_.reset();
   } else {
-    label_.assign(numberText);
     number_ = NumberValue(numberText);
   }
-  label_ += ' ';
-  label_.append(times.start);
+  // Every cue has one, so it is written in one go.
+  label_.resize(first.size() + 1 + times.start.size());
+  char* const label = label_.data();
+  std::memcpy(label, first.data(), first.size());
+  label[first.size()] = ' ';
+  std::memcpy(label + first.size() + 1, times.start.data(), times.start.size());
   startMs_ = times.startMs;
   endMs_ = times.endMs;
   // Lines an operation makes end as the time line does.
@@ -236,7 +251,7 @@ void TextCueReader::Line(const SplitLine& line) {
   }
   if (IsBlank(line.text)) {
     endedByTimeLine_ = false;
-    EndCue();
+    EndCue(line.inPiece ? line.whole() : std::string_view());
     verbatim_.AddLine(line);
     return;
   }
@@ -266,8 +281,138 @@ void TextCueReader::Line(const SplitLine& line) {
   AddTextLine(line);
 }
 
+std::size_t TextCueReader::MeasureCommonCue(std::string_view rest, CommonCue& cue) {
+  const char* const data = rest.data();
+  const char* const end = data + rest.size();
+  const char* at = data;
+  // The line from `at` to `stop`, whose end is the LF at `lf` and the CR before it if any.
+  const auto takeLine = [&](SplitLine& line, const char* stop, const char* lf) {
+    line.text = std::string_view(at, static_cast<std::size_t>(stop - at));
+    line.end = std::string_view(stop, static_cast<std::size_t>(lf + 1 - stop));
+    line.inPiece = true;
+    at = lf + 1;
+  };
+  // A line end at `p`, or nullptr; `p` may be `end`.
+  const auto lineEndAt = [end](const char* p) -> const char* {
+    if (p < end && *p == '\n') return p;
+    if (end - p >= 2 && p[0] == '\r' && p[1] == '\n') return p + 1;
+    return nullptr;
+  };
+  // The number line, its digits counted without a search for its end.
+  const char* p = at;
+  while (p < end && IsDigit(*p))
+    ++p;
+  const char* lf = lineEndAt(p);
+  if (p == at || lf == nullptr) return 0;
+  takeLine(cue.number, p, lf);
+  // The time line: two times of hours and the ten bytes of ":MM:SS,mmm" after them, an
+  // arrow between them; the times' own reader looks at their bytes. A time it takes holds
+  // no blank, so the general reader would take the line apart at the same places.
+  const auto timeEnd = [end](const char* t) -> const char* {
+    const char* hours = t;
+    while (t < end && IsDigit(*t))
+      ++t;
+    constexpr std::size_t kTail = 10;
+    if (t == hours || static_cast<std::size_t>(end - t) < kTail) return nullptr;
+    return t + kTail;
+  };
+  constexpr std::string_view kArrow = " --> ";
+  const char* const startEnd = timeEnd(at);
+  if (startEnd == nullptr || static_cast<std::size_t>(end - startEnd) < kArrow.size() ||
+      std::string_view(startEnd, kArrow.size()) != kArrow) {
+    return 0;
+  }
+  const char* const endStart = startEnd + kArrow.size();
+  const char* const endEnd = timeEnd(endStart);
+  lf = endEnd == nullptr ? nullptr : lineEndAt(endEnd);
+  if (lf == nullptr) return 0;
+  TimeLine& times = cue.times;
+  times.start = std::string_view(at, static_cast<std::size_t>(startEnd - at));
+  times.startMs = parseTime_(times.start);
+  times.endMs = parseTime_(std::string_view(endStart, static_cast<std::size_t>(endEnd - endStart)));
+  if (times.startMs < 0 || times.endMs < 0) return 0;
+  takeLine(cue.time, endEnd, lf);
+  commonText_.clear();
+  cue.crLfEnds = true;
+  while (true) {
+    if (const char* empty = lineEndAt(at)) {
+      takeLine(cue.empty, at, empty);
+      return static_cast<std::size_t>(at - data);
+    }
+    // Neither blank nor a time line, so text: Line() would only add it. It begins with
+    // no blank, so none is left out unless markup goes.
+    if (at == end || !BeginsPlainText(*at)) return 0;
+    lf = FindByte(at, end, '\n');
+    if (lf == nullptr) return 0;
+    const bool crLf = lf[-1] == '\r';
+    cue.crLfEnds = cue.crLfEnds && crLf;
+    commonText_.emplace_back(at, static_cast<std::size_t>(lf - crLf - at));
+    at = lf + 1;
+  }
+}
+
+void TextCueReader::TakeCommonCues() {
+  CommonCue cue;
+  std::string_view rest = splitter_.Rest();
+  const char* const restEnd = rest.data() + rest.size();
+  // The first '<' and '{' at or after the text in hand, searched again only once a cue's
+  // text passes them: most cues hold neither, and need no search of their own.
+  const char* nextTag = rest.data();
+  const char* nextBrace = rest.data();
+  const auto next = [restEnd](const char* from, char c) {
+    const char* found = FindByte(from, restEnd, c);
+    return found == nullptr ? restEnd : found;
+  };
+  while (const std::size_t size = MeasureCommonCue(rest, cue)) {
+    verbatim_.AddLasting(cue.number.whole());
+    StartCue(cue.time, cue.times, cue.number.text);
+    endedByTimeLine_ = false;
+    bool markup = false;
+    if (!commonText_.empty()) {
+      const char* const textStart = commonText_.front().data();
+      const char* const textEnd = commonText_.back().data() + commonText_.back().size();
+      if (nextTag < textStart) nextTag = next(textStart, '<');
+      if (nextBrace < textStart) nextBrace = next(textStart, '{');
+      markup = nextTag < textEnd || nextBrace < textEnd;
+    }
+    if (markup) {
+      for (const std::string_view text : commonText_) {
+        SplitLine line;
+        line.text = text;
+        line.end =
+            std::string_view(text.data() + text.size(), text.data()[text.size()] == '\r' ? 2 : 1);
+        line.inPiece = true;
+        AddTextLine(line);
+      }
+      EndCue(cue.empty.whole(), MarkupIn::kSome);
+    } else {
+      HandCommonCue(cue);
+    }
+    verbatim_.AddLasting(cue.empty.whole());
+    splitter_.Skip(size, static_cast<long long>(commonText_.size()) + 3);
+    rest.remove_prefix(size);
+  }
+}
+
+void TextCueReader::HandCommonCue(const CommonCue& cue) {
+  markup_.Clear();
+  std::string_view raw;
+  std::string_view lastEnd;
+  if (!commonText_.empty()) {
+    const std::string_view last = commonText_.back();
+    const char* const end = last.data() + last.size();
+    raw = std::string_view(commonText_.front().data(),
+                           static_cast<std::size_t>(end - commonText_.front().data()));
+    lastEnd = std::string_view(end, *end == '\r' ? 2 : 1);
+  }
+  HandCue(raw, commonText_, CrLfBlock(raw, cue.crLfEnds, cue.empty.whole()));
+  verbatim_.AddLasting(lastEnd);
+  inCue_ = false;
+}
+
 bool TextCueReader::BreaksCue(std::span<const std::string_view> lines) const {
   for (const std::string_view line : lines) {
+    if (!line.empty() && BeginsPlainText(line.front())) continue;  // most lines, at a look
     if (IsBlank(line) || TimeLineOf(line)) return true;
   }
   return endedByTimeLine_ && !lines.empty() && IsNumberLine(lines.back());
@@ -306,7 +451,22 @@ void TextCueReader::KeepText() {
   text_.assign(pieceText_, last.start + last.size + last.endSize);
 }
 
-void TextCueReader::EndCue() {
+void TextCueReader::HandCue(std::string_view raw, std::span<const std::string_view> lines,
+                            std::string_view crLfBlock) {
+  Cue cue;
+  cue.position = position_;
+  cue.label = label_;
+  cue.number = number_;
+  cue.startMs = startMs_;
+  cue.endMs = endMs_;
+  cue.raw = raw;
+  cue.lines = lines;
+  cue.crLfBlock = crLfBlock;
+  verbatim_.Flush();
+  sink_.CueText(cue);
+}
+
+void TextCueReader::EndCue(std::string_view closing, MarkupIn markup) {
   markup_.Clear();
   std::string_view raw;
   if (lineCount_ > 0) {
@@ -314,12 +474,15 @@ void TextCueReader::EndCue() {
     raw = std::string_view(TextBase(), last.start + last.size);
   }
   // Most cues hold no markup: one look at their text spares each line its own.
-  const bool anyMarkup =
-      raw.find('<') != std::string_view::npos || raw.find('{') != std::string_view::npos;
+  const bool anyMarkup = markup == MarkupIn::kUnknown ? raw.find('<') != std::string_view::npos ||
+                                                            raw.find('{') != std::string_view::npos
+                                                      : markup == MarkupIn::kSome;
   // Without markup the lines are the text's own bytes; with it, their text without it.
   views_.clear();
   std::size_t kept = 0;
+  bool crLfEnds = true;
   for (std::size_t i = 0; i < lineCount_; ++i) {
+    crLfEnds = crLfEnds && lines_[i].endSize == 2;
     std::string_view line = TextOf(lines_[i]);
     if (anyMarkup) {
       if (kept == plain_.size()) plain_.emplace_back();
@@ -335,16 +498,9 @@ void TextCueReader::EndCue() {
     if (!anyMarkup) views_.push_back(line);
   }
   if (anyMarkup) views_.assign(plain_.begin(), plain_.begin() + static_cast<std::ptrdiff_t>(kept));
-  Cue cue;
-  cue.position = position_;
-  cue.label = label_;
-  cue.number = number_;
-  cue.startMs = startMs_;
-  cue.endMs = endMs_;
-  cue.raw = raw;
-  cue.lines = views_;
-  verbatim_.Flush();
-  sink_.CueText(cue);
+  HandCue(raw, views_,
+          !anyMarkup && kept == lineCount_ && inPiece_ ? CrLfBlock(raw, crLfEnds, closing)
+                                                       : std::string_view());
   if (lineCount_ > 0) {
     const std::string_view end = EndOf(lines_[lineCount_ - 1]);
     if (inPiece_) {

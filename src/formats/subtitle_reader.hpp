@@ -50,6 +50,10 @@ struct Cue {
   // empty, or spaces only, once its markup is out is left out (its markup goes with the text
   // around it). No line holds a CR or an LF, and neither does the label.
   std::span<const std::string_view> lines;
+  // When the file holds `lines` each followed by CR LF, then an empty line's CR LF, at one
+  // place (most cues of a SubRip file with CR LF line ends): those bytes, which begin with
+  // `raw`. Empty otherwise.
+  std::string_view crLfBlock;
 };
 
 // Where a reader hands what it finds, in the order of the text.

@@ -25,10 +25,7 @@ struct CueInProgress {
 class CueCapture final : public ByteSink {
  public:
   void Write(std::string_view bytes) override;
-  void WriteLine(std::string_view line) override {
-    Write(line);
-    Write(kLineEnd);
-  }
+  void WriteLine(std::string_view line) override;
   // The start of a cue whose lines went in as `given` (valid until the cue is done).
   void Expect(std::string_view given);
   // Whether exactly `given` came back.
@@ -38,10 +35,19 @@ class CueCapture final : public ByteSink {
   [[nodiscard]] const std::vector<std::string_view>& Lines();
 
  private:
+  // Splits `rest` at its CR LFs into lines_.
+  void SplitInto(std::string_view rest);
+  void KeepLine(std::string_view line);
+
   std::string_view given_;
   std::size_t matched_ = 0;  // the bytes written so far, all of them given_'s first
   bool differs_ = false;     // then bytes_ holds all that was written
   std::string bytes_;
+  // The sizes of the lines WriteLine() put in bytes_ from linesFrom_ on, once it differs;
+  // while linesKnown_, nothing else was written after them.
+  std::vector<std::size_t> lineSizes_;
+  std::size_t linesFrom_ = 0;
+  bool linesKnown_ = true;
   std::vector<std::string_view> lines_;
 };
 

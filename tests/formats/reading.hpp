@@ -42,6 +42,7 @@ struct ReadCue {
   std::vector<std::string> lines;
   std::string rebuilt;  // RebuildCue of `lines` as the reader gave them
   std::string changed;  // RebuildCue of what the change made of `lines`
+  std::string crLfBlock;
 };
 
 struct Reading {
@@ -76,6 +77,15 @@ class RecordingSink final : public CueSink {
     read.endMs = cue.endMs;
     read.raw = cue.raw;
     read.lines.assign(cue.lines.begin(), cue.lines.end());
+    read.crLfBlock = cue.crLfBlock;
+    if (!cue.crLfBlock.empty()) {
+      // The group of the lines, where the cue's text lies in the file.
+      std::string group;
+      for (const std::string& line : read.lines)
+        group += line + "\r\n";
+      EXPECT_EQ(cue.crLfBlock, group + "\r\n");
+      EXPECT_EQ(cue.crLfBlock.data(), cue.raw.data());
+    }
     read.rebuilt = Rebuild(read.lines);
     read.changed = change_ ? Rebuild(change_(read.lines)) : read.rebuilt;
     reading_.written.append(cue.raw);
@@ -95,12 +105,15 @@ class RecordingSink final : public CueSink {
   const SubtitleReader* reader_ = nullptr;
 };
 
-// Reads `text` as `format`, written in pieces of `pieceSize` bytes (0: in one piece).
-inline Reading Read(SubtitleFormat format, std::string_view text, std::size_t pieceSize = 0,
-                    LineChange change = {}) {
+using ReaderMaker = std::function<std::unique_ptr<SubtitleReader>(CueSink&)>;
+
+// Reads `text` with the reader `make` gives, written in pieces of `pieceSize` bytes (0: in
+// one piece).
+inline Reading ReadWith(const ReaderMaker& make, std::string_view text, std::size_t pieceSize = 0,
+                        LineChange change = {}) {
   Reading reading;
   RecordingSink sink(reading, std::move(change));
-  const std::unique_ptr<SubtitleReader> reader = MakeSubtitleReader(format, sink);
+  const std::unique_ptr<SubtitleReader> reader = make(sink);
   sink.set_reader(reader.get());
   try {
     if (pieceSize == 0) {
@@ -115,6 +128,13 @@ inline Reading Read(SubtitleFormat format, std::string_view text, std::size_t pi
     reading.error = error.what();
   }
   return reading;
+}
+
+// Reads `text` as `format`, written in pieces of `pieceSize` bytes (0: in one piece).
+inline Reading Read(SubtitleFormat format, std::string_view text, std::size_t pieceSize = 0,
+                    LineChange change = {}) {
+  return ReadWith([format](CueSink& sink) { return MakeSubtitleReader(format, sink); }, text,
+                  pieceSize, std::move(change));
 }
 
 // Every kind of line end, and the piece sizes a text is written in (0: in one piece).

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formats/line_splitter.hpp"
+#include "formats/reader_parts.hpp"
 #include "formats/reading.hpp"
 #include "formats/subtitle_format.hpp"
 
@@ -386,6 +387,108 @@ void CheckGeneratedFiles(SubtitleFormat format, GeneratedFile (*generate)(Random
 
 TEST(RoundTripTest, SubRipFilesComeBackWhole) {
   CheckGeneratedFiles(SubtitleFormat::kSubRip, SubRipFile);
+}
+
+void ExpectSameReading(const Reading& got, const Reading& want) {
+  EXPECT_EQ(got.written, want.written);
+  EXPECT_EQ(got.rewritten, want.rewritten);
+  EXPECT_EQ(got.error, want.error);
+  EXPECT_EQ(got.errorLine, want.errorLine);
+  ASSERT_EQ(got.cues.size(), want.cues.size());
+  for (std::size_t i = 0; i < got.cues.size(); ++i) {
+    const ReadCue& a = got.cues[i];
+    const ReadCue& b = want.cues[i];
+    SCOPED_TRACE("cue " + std::to_string(i + 1));
+    EXPECT_EQ(a.position, b.position);
+    EXPECT_EQ(a.label, b.label);
+    EXPECT_EQ(a.number, b.number);
+    EXPECT_EQ(a.startMs, b.startMs);
+    EXPECT_EQ(a.endMs, b.endMs);
+    EXPECT_EQ(a.raw, b.raw);
+    EXPECT_EQ(a.lines, b.lines);
+    EXPECT_EQ(a.rebuilt, b.rebuilt);
+    EXPECT_EQ(a.changed, b.changed);
+    EXPECT_EQ(a.crLfBlock, b.crLfBlock);
+  }
+}
+
+// The SubRip reader with its shortcut for common cues against the general reader alone: the
+// same cues, bytes, labels and errors, whatever the pieces.
+void ExpectReadsAsTheGeneralReader(std::string_view text, std::size_t pieceSize) {
+  SCOPED_TRACE("piece size " + std::to_string(pieceSize));
+  const auto change = [](const std::vector<std::string>& lines) { return JoinedWithSpace(lines); };
+  ExpectSameReading(ReadWith(MakeSubRipReader, text, pieceSize, change),
+                    ReadWith(MakeGeneralSubRipReader, text, pieceSize, change));
+}
+
+// Cues at the edges of the common shape, each of which the shortcut must take as the
+// general reader does or leave to it.
+TEST(RoundTripTest, SubRipShortcutTakesEdgeCuesAsTheGeneralReader) {
+  const char* const cases[] = {
+      "1\n00:00:01,000 --> 00:00:02,500\nПривет, как дела?\nХорошо.\n\n"
+      "2\n00:00:03,000 --> 00:00:04,000\n- Стой!\n- Кто там?\n\n",
+      "99\n9:59:59,999 --> 100:00:00,000\nДолгий фильм.\n\n"
+      "100\n123456789:00:00,000 --> 1234567890:00:00,000\nОчень долгий.\n\n",
+      "1\n00:00:01,000 --> 00:00:02,000  X1:100 X2:600 Y1:50 Y2:80\nС позицией.\n\n",
+      "1\n00:00:01,000 --> 00:00:02,000\n1984 год.\n\n",
+      "1\n00:00:01,000 --> 00:00:02,000\n  С отступом.\n\tИ с табуляцией.\n\n",
+      "1\n00:00:01,000 --> 00:00:02,000\n\n2\n00:00:03,000 --> 00:00:04,000\nТекст.\n\n",
+      "1\n00:00:01,000 --> 00:00:02,000\nБез пустой строки в конце.",
+      "1\n00:00:01,000 --> 00:00:02,000\nБез пустой строки в конце.\n",
+      "1\n00:00:01,000 --> 00:00:02,000\nОдна\rстрока.\n\n",
+      "1\n00:00:01,000 --> 00:00:02,000\nПервая.\n2\n00:00:03,000 --> 00:00:04,000\nВторая.\n\n",
+      "1\n00:00:01,000 --> 00:00:02,000\nКонец с пробелами.\n  \n2\n00:00:03,000 --> "
+      "00:00:04,000\nДальше.\n\n",
+      " 1 \n00:00:01,000 --> 00:00:02,000\nНомер с пробелами.\n\n",
+      "1\n00:00:01.000 --> 00:00:02,000\nС точкой.\n\n",
+      "1\n00:00:01,5 --> 00:00:02,25\nКороткие доли.\n\n2\n0:00:01,00000 --> "
+      "0:0:02,000\nДлинные.\n\n",
+      "1\n00:00:01,000 --> 00:00:02,000X\nХвост.\n\n2\n00:00\n00,000 --> 00:00:02,000\nРазрыв.\n\n",
+      "1\n00:00:01,000-->00:00:02,000\nБез пробелов.\n\n",
+      "1\n00:00:01,000 --> 00:00:02,000\n<i>Курсив</i> и {\\an8}сверху.\n<b> </b>\n\n",
+      "1\n00:61:01,000 --> 00:00:02,000\nМинута вне счёта.\n\n",
+      "1\n00:00:01,000 --> 00:00:02,000\nТекст.\n\n2\nНе время.\n\n",
+      "1\n00:00:01,000 --> 00:00:02,000\nТекст.\n\n3",
+      "1\n00:00:01,000 --> 00:00:02,0",
+  };
+  for (const char* const utf8 : cases) {
+    SCOPED_TRACE(utf8);
+    for (const std::string_view end :
+         {std::string_view("\r\n"), std::string_view("\n"), std::string_view("\r")}) {
+      const std::string text = File(utf8, end);
+      for (std::size_t pieceSize = 0; pieceSize <= 9; ++pieceSize) {
+        ExpectReadsAsTheGeneralReader(text, pieceSize);
+        ExpectReadsAsTheGeneralReader(std::string(kUtf8Bom) + text, pieceSize);
+      }
+    }
+  }
+}
+
+// Generated files with bytes that decide a line's kind put in, taken out or changed here and
+// there, so that cues fall on every side of the common shape.
+TEST(RoundTripTest, SubRipShortcutReadsGeneratedFilesAsTheGeneralReader) {
+  constexpr std::string_view kDeciding = "0123456789 \t\r\n:,.->a<{";
+  Random random(1511);
+  for (int round = 0; round < 600; ++round) {
+    std::string text = SubRipFile(random).text;
+    const int edits = random.Chance(40) ? 0 : random.Pick(1, 4);
+    for (int e = 0; e < edits && !text.empty(); ++e) {
+      const auto at = static_cast<std::size_t>(random.Pick(0, static_cast<int>(text.size()) - 1));
+      const char byte = kDeciding[static_cast<std::size_t>(
+          random.Pick(0, static_cast<int>(kDeciding.size()) - 1))];
+      const int how = random.Pick(0, 2);
+      if (how == 0) {
+        text[at] = byte;
+      } else if (how == 1) {
+        text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), byte);
+      } else {
+        text.erase(at, 1);
+      }
+    }
+    SCOPED_TRACE("round " + std::to_string(round));
+    ExpectReadsAsTheGeneralReader(text, 0);
+    ExpectReadsAsTheGeneralReader(text, static_cast<std::size_t>(random.Pick(1, 80)));
+  }
 }
 
 TEST(RoundTripTest, WebVttFilesComeBackWhole) {

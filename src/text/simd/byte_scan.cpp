@@ -83,7 +83,11 @@ std::size_t CountByte(std::string_view s, char c) {
     count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
              static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
   }
-  return count + plain::CountByte(s.substr(i), c);
+  if (i == size || size < 16) return count + plain::CountByte(s.substr(i), c);
+  // The last bytes in one more step that ends with the text, its lanes before `i` left out.
+  const auto matches =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load(data + size - 16), wanted)));
+  return count + static_cast<std::size_t>(__builtin_popcount(matches >> (16 - (size - i))));
 }
 
 std::size_t FindCrWithoutLf(std::string_view s, std::size_t from) {

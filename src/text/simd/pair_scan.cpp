@@ -106,9 +106,10 @@ std::size_t FindPairOf(const BytePairSet& pairs, const PairLeads& leads, std::st
   const __m128i space = _mm_set1_epi8(' ');
   const __m128i cr = _mm_set1_epi8(leads.loneCarriageReturns ? '\r' : ' ');  // never alone then
   const __m128i lf = _mm_set1_epi8('\n');
-  for (; i + 17 <= text.size(); i += 16) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1));
+  // The places in the 16 bytes at `at` where a pair may start, as bits.
+  const auto maybePairs = [&](std::size_t at) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1));
     __m128i led = _mm_setzero_si128();
     for (int k = 0; k < leads.leadCount; ++k)
       led = _mm_or_si128(led, _mm_cmpeq_epi8(here, leading[k]));
@@ -119,13 +120,24 @@ std::size_t FindPairOf(const BytePairSet& pairs, const PairLeads& leads, std::st
       spaced = _mm_or_si128(spaced, _mm_cmpeq_epi8(next, afterSpace[k]));
     spaced = _mm_and_si128(spaced, _mm_cmpeq_epi8(here, space));
     led = _mm_or_si128(led, _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(here, cr)));
-    // Places where a pair may start; the set tells.
-    for (auto maybe = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(led, spaced)));
-         maybe != 0; maybe &= maybe - 1) {
-      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(maybe));
-      if (pairs.Contains(text[at], text[at + 1])) return at;
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(led, spaced)));
+  };
+  // The set tells which of the places hold a pair.
+  const auto firstPair = [&](std::size_t at, unsigned maybe) {
+    for (; maybe != 0; maybe &= maybe - 1) {
+      const std::size_t pair = at + static_cast<std::size_t>(__builtin_ctz(maybe));
+      if (pairs.Contains(text[pair], text[pair + 1])) return pair;
     }
+    return std::string_view::npos;
+  };
+  for (; i + 17 <= text.size(); i += 16) {
+    const std::size_t found = firstPair(i, maybePairs(i));
+    if (found != std::string_view::npos) return found;
   }
+  // The last places in one more step that ends with the text, over places already looked
+  // at, which hold no pair: short texts (a subtitle's lines) spare the plain search.
+  if (i > from && i + 1 < text.size())
+    return firstPair(text.size() - 17, maybePairs(text.size() - 17));
   return plain::FindPairOf(pairs, leads, text, i);
 }
 
