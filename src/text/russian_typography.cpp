@@ -14,8 +14,8 @@ namespace kestro::typography {
 namespace {
 
 // The Windows-1251 bytes of a UTF-8 word made of Russian letters and ASCII. The word lists
-// below are written readably and converted once.
-std::string Cp1251OfRussian(std::string_view utf8) {
+// below are written readably and converted when the program is compiled.
+constexpr std::string Cp1251OfRussian(std::string_view utf8) {
   std::string out;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
@@ -72,7 +72,7 @@ enum : std::uint8_t {
 
 class WordTable {
  public:
-  void Add(std::initializer_list<std::string_view> utf8, std::uint8_t list) {
+  constexpr void Add(std::initializer_list<std::string_view> utf8, std::uint8_t list) {
     for (const std::string_view word : utf8) {
       const std::uint64_t packed = PackedSmall(Cp1251OfRussian(word));
       std::size_t slot = Slot(packed);
@@ -87,7 +87,7 @@ class WordTable {
   }
   // The lists that hold `word`, in any letter case. Most words are answered by their first
   // letter and length alone, which no listed word shares.
-  [[nodiscard]] std::uint8_t ListsOf(std::string_view word) const {
+  [[nodiscard]] constexpr std::uint8_t ListsOf(std::string_view word) const {
     if (word.empty() || word.size() > kLongest) return 0;
     if ((lengths_[Lower(word.front())] & (1U << (word.size() - 1))) == 0) return 0;
     const std::uint64_t packed = PackedSmall(word);
@@ -99,7 +99,7 @@ class WordTable {
 
  private:
   static constexpr std::size_t kSlots = 256;  // over twice the words, so probes stay short
-  static std::size_t Slot(std::uint64_t packed) {
+  static constexpr std::size_t Slot(std::uint64_t packed) {
     return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ULL) >> 56);
   }
   std::array<std::uint64_t, kSlots> keys_{};
@@ -108,7 +108,7 @@ class WordTable {
   std::array<std::uint8_t, 256> lengths_{};   // bit n - 1: a word of n bytes starts so
 };
 
-WordTable MakeWords() {
+constexpr WordTable MakeWords() {
   WordTable t;
   // Words a line does not end with: one-letter words, short prepositions and
   // conjunctions, and the negations.
@@ -132,10 +132,8 @@ WordTable MakeWords() {
   return t;
 }
 
-const WordTable& Words() {
-  static const WordTable table = MakeWords();
-  return table;
-}
+// Built by the compiler: a look-up waits on no guard of a first use.
+constexpr WordTable kWords = MakeWords();
 
 // Words before a number: "№ 5", "§ 3".
 bool IsNumberSign(std::string_view core) {
@@ -252,7 +250,7 @@ bool IsG(std::uint64_t small, bool dotAfter) {
 }  // namespace
 
 bool IsHyphenParticle(std::string_view word) {
-  return (Words().ListsOf(word) & kHyphenParticleList) != 0;
+  return (kWords.ListsOf(word) & kHyphenParticleList) != 0;
 }
 
 bool IsDashWord(std::string_view word) {
@@ -273,7 +271,7 @@ WordFacts DescribeWord(std::string_view word) {
   // around them, and only the lists and the first letter's case say something of them.
   if ((KindOf(word.back()) & kSmallLetterByte) != 0 &&
       (KindOf(word.front()) & (kSmallLetterByte | kCapitalByte)) != 0) {
-    const std::uint8_t lists = Words().ListsOf(word);
+    const std::uint8_t lists = kWords.ListsOf(word);
     set(WordFacts::kCapital, (KindOf(word.front()) & kCapitalByte) != 0);
     set(WordFacts::kKeepsNext, (lists & kKeepsNextList) != 0);
     set(WordFacts::kKeepsPrevious, (lists & kKeepsPreviousList) != 0);
@@ -283,7 +281,7 @@ WordFacts DescribeWord(std::string_view word) {
   }
   const WordParts parts = PartsOf(word);
   const std::string_view core = parts.core;
-  const std::uint8_t lists = Words().ListsOf(core);
+  const std::uint8_t lists = kWords.ListsOf(core);
   const std::uint64_t small = parts.dotAfter ? PackedSmall(core) : 0;  // for "г." and "т. е."
   const bool marked = parts.lastMark != '\0';
   set(WordFacts::kDash, IsDashWord(word));
@@ -304,27 +302,24 @@ WordFacts DescribeWord(std::string_view word) {
 }
 
 BreakTraits BreakBetween(const WordFacts* previous, WordFacts before, WordFacts after) {
-  const auto forbid = [] { return BreakTraits{.forbidden = true}; };
-  // A dash moves to the line before it, unless it opens a turn of dialogue; a dash that
-  // opens one keeps the first word of its turn.
-  if (after.Is(WordFacts::kDash) && !before.Is(WordFacts::kSentenceEnd)) return forbid();
-  if (before.Is(WordFacts::kDash) &&
-      (previous == nullptr || previous->Is(WordFacts::kSentenceEnd))) {
-    return forbid();
-  }
-  if (before.Is(WordFacts::kKeepsNext) || after.Is(WordFacts::kKeepsPrevious)) return forbid();
-  if (before.Is(WordFacts::kNumberEnd) &&
-      (after.Is(WordFacts::kNumberStart) || after.Is(WordFacts::kUnit))) {
-    return forbid();  // 100 000, 5 км
-  }
-  if (before.Is(WordFacts::kNumberSign) && after.Is(WordFacts::kNumberStart)) return forbid();
-  if (after.Is(WordFacts::kCapital)) {
-    if (before.Is(WordFacts::kBeforeName)) return forbid();
-    // "г. Петров", but "в 1998 г. Потом..." may end its sentence there.
-    const bool year = previous != nullptr && previous->Is(WordFacts::kNumberEnd);
-    if (before.Is(WordFacts::kG) && !year) return forbid();
-  }
-  if (before.Is(WordFacts::kThatIsStart) && after.Is(WordFacts::kThatIsEnd)) return forbid();
+  const auto has = [](WordFacts facts, std::uint16_t flag) { return facts.Is(flag); };
+  const bool afterSentence = previous == nullptr || has(*previous, WordFacts::kSentenceEnd);
+  // "г. Петров", but "в 1998 г. Потом..." may end its sentence there.
+  const bool year = previous != nullptr && has(*previous, WordFacts::kNumberEnd);
+  // Each rule on its own, joined without a branch for each: every break asks them all.
+  const bool forbidden =
+      // A dash moves to the line before it, unless it opens a turn of dialogue; a dash that
+      // opens one keeps the first word of its turn.
+      (has(after, WordFacts::kDash) & !has(before, WordFacts::kSentenceEnd)) |
+      (has(before, WordFacts::kDash) & afterSentence) | has(before, WordFacts::kKeepsNext) |
+      has(after, WordFacts::kKeepsPrevious) |
+      (has(before, WordFacts::kNumberEnd) &
+       (has(after, WordFacts::kNumberStart) | has(after, WordFacts::kUnit))) |  // 100 000, 5 км
+      (has(before, WordFacts::kNumberSign) & has(after, WordFacts::kNumberStart)) |
+      (has(after, WordFacts::kCapital) &
+       (has(before, WordFacts::kBeforeName) | (has(before, WordFacts::kG) & !year))) |
+      (has(before, WordFacts::kThatIsStart) & has(after, WordFacts::kThatIsEnd));
+  if (forbidden) return {.forbidden = true};
   return {.afterPunctuation = before.Is(WordFacts::kPunctuation),
           .afterSentence = before.Is(WordFacts::kSentenceEnd)};
 }

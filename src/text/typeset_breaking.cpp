@@ -453,13 +453,26 @@ bool TypesetCutter::CutSparse(LineList& lines) {
   }
 
   // What the rules say of each word of the runs and of the gap before each that may start
-  // a line.
+  // a line. The word before a run is often the last of the run before: described once.
   const std::size_t n = spans_.size();
-  spanFacts_.resize(n);
-  for (std::size_t x = 1; x < n; ++x)  // the first word is no word before a gap
+  if (spanSlots_.size() < n) {  // grown only: most lines need no more than the one before
+    spanFacts_.resize(n);
+    spanSlots_.resize(n);
+  }
+  const auto describe = [this, s](std::size_t x) {
     spanFacts_[x] =
         typography::DescribeWord(s.substr(spans_[x].begin, spans_[x].end - spans_[x].begin));
-  spanSlots_.resize(n);
+  };
+  for (std::size_t k = 1; k < count; ++k) {  // the first word is no word before a gap
+    const std::size_t head = runs_[k];
+    if (k > 1 && spans_[head - 1].begin == spans_[head].begin) {
+      spanFacts_[head] = spanFacts_[head - 1];
+    } else {
+      describe(head);
+    }
+    for (std::size_t x = head + 1; x < runs_[k + 1]; ++x)
+      describe(x);
+  }
   for (std::size_t k = 1; k < count; ++k) {
     for (std::size_t x = runs_[k] + 1; x < runs_[k + 1]; ++x) {
       const typography::WordFacts before = spanFacts_[x - 1];
@@ -491,7 +504,8 @@ bool TypesetCutter::CutSparse(LineList& lines) {
       SpanSlot& slot = spanSlots_[x];
       const std::size_t begin = from(spans_[x].begin);
       std::uint64_t chosen = std::numeric_limits<std::uint64_t>::max();
-      // From the longest line down, as CutWindow weighs them.
+      std::size_t chosenNext = 0;
+      // From the longest line down, as CutWindow weighs them; the first of equals stays.
       std::size_t t = runs_[k + 2] - 1;
       while (spans_[t - 1].end - begin > width_ && spans_[t - 1].begin != spans_[x].begin)
         --t;
@@ -502,13 +516,14 @@ bool TypesetCutter::CutSparse(LineList& lines) {
             SparseKey(CostOfBreak(next.gap, static_cast<std::int64_t>(length),
                                   static_cast<std::int64_t>(next.firstLength))) +
             next.best;
-        if (key < chosen) {
-          chosen = key;
-          slot.next = t;
-          slot.firstLength = length;
-        }
+        const bool better = key < chosen;  // which is as good as random: no branch
+        chosen = better ? key : chosen;
+        chosenNext = better ? t : chosenNext;
       }
+      if (chosenNext == 0) return false;  // the fills say one always fits; else the general cut
       slot.best = chosen;
+      slot.next = chosenNext;
+      slot.firstLength = spans_[chosenNext - 1].end - begin;
     }
   }
   for (std::size_t x = 0; x < n; x = spanSlots_[x].next)
