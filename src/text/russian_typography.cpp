@@ -54,9 +54,13 @@ constexpr unsigned char Lower(char c) {
 // more than seven bytes are in no list and pack to 0.
 constexpr std::uint64_t PackedSmall(std::string_view word) {
   if (word.empty() || word.size() > 7) return 0;
+  // Seven steps for every word, the last ones keeping what is packed: the end of a loop over
+  // the bytes would be guessed wrong at most words.
   std::uint64_t packed = 0;
-  for (const char c : word)
-    packed = (packed << 8) | Lower(c);
+  for (std::size_t i = 0; i < 7; ++i) {
+    const std::uint64_t next = (packed << 8) | Lower(word[std::min(i, word.size() - 1)]);
+    packed = i < word.size() ? next : packed;
+  }
   return (packed << 8) | word.size();
 }
 
@@ -81,15 +85,20 @@ class WordTable {
       keys_[slot] = packed;
       lists_[slot] |= list;
       const std::size_t size = packed & 0xFF;
-      std::uint8_t& lengths = lengths_[static_cast<unsigned char>(packed >> (8 * size))];
-      lengths = static_cast<std::uint8_t>(lengths | 1U << (size - 1));
+      std::uint8_t& starts = starts_[static_cast<unsigned char>(packed >> (8 * size))];
+      starts = static_cast<std::uint8_t>(starts | 1U << (size - 1));
+      std::uint8_t& ends = ends_[static_cast<unsigned char>(packed >> 8)];
+      ends = static_cast<std::uint8_t>(ends | 1U << (size - 1));
     }
   }
   // The lists that hold `word`, in any letter case. Most words are answered by their first
-  // letter and length alone, which no listed word shares.
+  // and last letters and length alone, which no listed word shares.
   [[nodiscard]] constexpr std::uint8_t ListsOf(std::string_view word) const {
     if (word.empty() || word.size() > kLongest) return 0;
-    if ((lengths_[Lower(word.front())] & (1U << (word.size() - 1))) == 0) return 0;
+    if ((starts_[Lower(word.front())] & ends_[Lower(word.back())] & (1U << (word.size() - 1))) ==
+        0) {
+      return 0;
+    }
     const std::uint64_t packed = PackedSmall(word);
     for (std::size_t slot = Slot(packed);; slot = (slot + 1) % kSlots) {
       if (keys_[slot] == packed) return lists_[slot];
@@ -105,7 +114,8 @@ class WordTable {
   std::array<std::uint64_t, kSlots> keys_{};
   std::array<std::uint8_t, kSlots> lists_{};
   static constexpr std::size_t kLongest = 7;  // the most PackedSmall packs
-  std::array<std::uint8_t, 256> lengths_{};   // bit n - 1: a word of n bytes starts so
+  std::array<std::uint8_t, 256> starts_{};    // bit n - 1: a word of n bytes starts so
+  std::array<std::uint8_t, 256> ends_{};      // and ends so
 };
 
 constexpr WordTable MakeWords() {
@@ -247,38 +257,26 @@ bool IsG(std::uint64_t small, bool dotAfter) {
   return small == g && dotAfter;
 }
 
-}  // namespace
+// What the lists that hold a word of letters alone say of it, by those lists.
+constexpr std::array<std::uint16_t, 32> kFactsOfLists = [] {
+  std::array<std::uint16_t, 32> facts{};
+  for (std::size_t lists = 0; lists < facts.size(); ++lists) {
+    facts[lists] = static_cast<std::uint16_t>(
+        ((lists & kKeepsNextList) != 0 ? WordFacts::kKeepsNext : 0) |
+        ((lists & kKeepsPreviousList) != 0 ? WordFacts::kKeepsPrevious : 0) |
+        ((lists & kUnitList) != 0 ? WordFacts::kUnit : 0) |
+        ((lists & kTitleList) != 0 ? WordFacts::kBeforeName : 0));
+  }
+  return facts;
+}();
 
-bool IsHyphenParticle(std::string_view word) {
-  return (kWords.ListsOf(word) & kHyphenParticleList) != 0;
-}
-
-bool IsDashWord(std::string_view word) {
-  return word == "-" || word == "\x96" || word == "\x97";
-}
-
-bool EndsSentence(std::string_view word) {
-  return EndsSentenceMark(PartsOf(word).lastMark);
-}
-
-WordFacts DescribeWord(std::string_view word) {
+// DescribeWord of a word that quotes, tags, marks or a first byte that is no letter stand
+// around: apart, so that the common word pays for none of this.
+[[gnu::noinline]] WordFacts FactsOfMarkedWord(std::string_view word) {
   WordFacts facts;
   const auto set = [&facts](std::uint16_t flag, bool on) {
     facts.flags |= static_cast<std::uint16_t>(on ? flag : 0);
   };
-  if (word.empty()) return facts;
-  // Most words start with a letter and end with a small one: no quotes, tags or marks stand
-  // around them, and only the lists and the first letter's case say something of them.
-  if ((KindOf(word.back()) & kSmallLetterByte) != 0 &&
-      (KindOf(word.front()) & (kSmallLetterByte | kCapitalByte)) != 0) {
-    const std::uint8_t lists = kWords.ListsOf(word);
-    set(WordFacts::kCapital, (KindOf(word.front()) & kCapitalByte) != 0);
-    set(WordFacts::kKeepsNext, (lists & kKeepsNextList) != 0);
-    set(WordFacts::kKeepsPrevious, (lists & kKeepsPreviousList) != 0);
-    set(WordFacts::kUnit, (lists & kUnitList) != 0);
-    set(WordFacts::kBeforeName, (lists & kTitleList) != 0);
-    return facts;
-  }
   const WordParts parts = PartsOf(word);
   const std::string_view core = parts.core;
   const std::uint8_t lists = kWords.ListsOf(core);
@@ -301,27 +299,31 @@ WordFacts DescribeWord(std::string_view word) {
   return facts;
 }
 
-BreakTraits BreakBetween(const WordFacts* previous, WordFacts before, WordFacts after) {
-  const auto has = [](WordFacts facts, std::uint16_t flag) { return facts.Is(flag); };
-  const bool afterSentence = previous == nullptr || has(*previous, WordFacts::kSentenceEnd);
-  // "г. Петров", but "в 1998 г. Потом..." may end its sentence there.
-  const bool year = previous != nullptr && has(*previous, WordFacts::kNumberEnd);
-  // Each rule on its own, joined without a branch for each: every break asks them all.
-  const bool forbidden =
-      // A dash moves to the line before it, unless it opens a turn of dialogue; a dash that
-      // opens one keeps the first word of its turn.
-      (has(after, WordFacts::kDash) & !has(before, WordFacts::kSentenceEnd)) |
-      (has(before, WordFacts::kDash) & afterSentence) | has(before, WordFacts::kKeepsNext) |
-      has(after, WordFacts::kKeepsPrevious) |
-      (has(before, WordFacts::kNumberEnd) &
-       (has(after, WordFacts::kNumberStart) | has(after, WordFacts::kUnit))) |  // 100 000, 5 км
-      (has(before, WordFacts::kNumberSign) & has(after, WordFacts::kNumberStart)) |
-      (has(after, WordFacts::kCapital) &
-       (has(before, WordFacts::kBeforeName) | (has(before, WordFacts::kG) & !year))) |
-      (has(before, WordFacts::kThatIsStart) & has(after, WordFacts::kThatIsEnd));
-  if (forbidden) return {.forbidden = true};
-  return {.afterPunctuation = before.Is(WordFacts::kPunctuation),
-          .afterSentence = before.Is(WordFacts::kSentenceEnd)};
+}  // namespace
+
+bool IsHyphenParticle(std::string_view word) {
+  return (kWords.ListsOf(word) & kHyphenParticleList) != 0;
+}
+
+bool IsDashWord(std::string_view word) {
+  return word == "-" || word == "\x96" || word == "\x97";
+}
+
+bool EndsSentence(std::string_view word) {
+  return EndsSentenceMark(PartsOf(word).lastMark);
+}
+
+WordFacts DescribeWord(std::string_view word) {
+  if (word.empty()) return {};
+  // Most words start with a letter and end with a small one: no quotes, tags or marks stand
+  // around them, and only the lists and the first letter's case say something of them.
+  const std::uint8_t front = KindOf(word.front());
+  if ((KindOf(word.back()) & kSmallLetterByte) != 0 &&
+      (front & (kSmallLetterByte | kCapitalByte)) != 0) {
+    return {static_cast<std::uint16_t>(kFactsOfLists[kWords.ListsOf(word)] |
+                                       ((front & kCapitalByte) != 0 ? WordFacts::kCapital : 0))};
+  }
+  return FactsOfMarkedWord(word);
 }
 
 BreakTraits BreakBetween(std::string_view previous, std::string_view before,
