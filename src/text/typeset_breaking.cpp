@@ -410,7 +410,7 @@ bool TypesetCutter::CutSparse(LineList& lines) {
     return true;
   }
   // The plain fill from the end: the word each line starts with at the soonest.
-  soonest_.assign(count, 0);
+  soonest_.resize(count);  // each line's but the first's
   for (std::size_t k = count, last = m - 1; k-- > 1;) {
     const std::size_t reach = to(ends[last]);
     const std::size_t lowest = std::max(reach > width_ ? reach - width_ : 0, textBegin_ + 1);
@@ -433,17 +433,15 @@ bool TypesetCutter::CutSparse(LineList& lines) {
     return s.substr(begins[w], ends[w] - begins[w]);
   };
   for (std::size_t k = 1, described = 0; k < count; ++k) {
-    for (std::size_t w = std::max(soonest_[k] - 1, described); w <= latest_[k]; ++w)
-      spanFacts_[w] = typography::DescribeWord(word(w));
-    described = latest_[k] + 1;
-  }
-  for (std::size_t k = 1; k < count; ++k) {
-    for (std::size_t w = soonest_[k]; w <= latest_[k]; ++w) {
+    const std::size_t first = soonest_[k];
+    if (first - 1 >= described) spanFacts_[first - 1] = typography::DescribeWord(word(first - 1));
+    for (std::size_t w = first; w <= latest_[k]; ++w) {
+      if (w >= described) spanFacts_[w] = typography::DescribeWord(word(w));
       const typography::WordFacts before = spanFacts_[w - 1];
       typography::WordFacts outside;
       const typography::WordFacts* previous = nullptr;
       if (typography::NeedsPrevious(before)) {
-        if (w > soonest_[k]) {
+        if (w > first) {
           previous = &spanFacts_[w - 2];
         } else if (w >= 2) {  // not described with the runs
           outside = typography::DescribeWord(word(w - 2));
@@ -452,6 +450,7 @@ bool TypesetCutter::CutSparse(LineList& lines) {
       }
       spanSlots_[w].gap = GapFlags(typography::BreakBetween(previous, before, spanFacts_[w]));
     }
+    described = latest_[k] + 1;
   }
 
   // The choice of CutWindow, run over these words only, from the last line back. Every
