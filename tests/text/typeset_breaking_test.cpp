@@ -229,5 +229,38 @@ TEST(TypesetCutTest, KeepsEveryWordWithinTheWidth) {
   }
 }
 
+// The cut finds the words of a line 64 bytes at a time: words that begin, end or are split
+// at every place around the edges of those blocks, runs of spaces across them, and bytes
+// near a space that are none (the hard space 0xA0, a space's byte with the top bit set; '!'
+// after a space; 0x1F) give the cut the cut without that search gives.
+TEST(TypesetCutTest, WordsAtTheEdgesOfEveryBlockOfBytes) {
+  const std::string text =
+      Cp1251("Он сказал: «Ну и что?» — и ушёл домой,  не оглядываясь… А я\u00A0остался ") +
+      "\x1F! !\x20\x20\x20" + Cp1251("т. е. в 1998 г. Петров ушёл") + "\x80\xA0\x21 ";
+  std::vector<std::string> lines;
+  for (const std::size_t size : {1, 2, 8, 9, 62, 63, 64, 65, 66, 127, 128, 129, 191, 192, 193}) {
+    for (std::size_t offset = 0; offset < text.size(); offset += 3) {
+      std::string line;
+      while (line.size() < size)
+        line.append(text, line.empty() ? offset : 0);
+      line.resize(size);
+      lines.push_back(line);
+      lines.push_back(std::string(64 - size % 64, ' ') + line);  // its words shifted
+    }
+  }
+  for (const int width : {3, 12, 42, 70}) {
+    for (const bool balanced : {false, true}) {
+      TypesetCutter cutter({.width = width, .balanced = balanced});
+      for (const std::string& line : lines) {
+        LineList cut;
+        LineList general;
+        cutter.Cut(line, cut);
+        cutter.CutWithoutShortcut(line, general);
+        ASSERT_EQ(LineList(cut), LineList(general)) << width << " [" << line << "]";
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kestro
