@@ -56,49 +56,45 @@ std::uint64_t SpacesOfEight(std::uint64_t bytes) {
   return ((zero >> 7) * 0x0102040810204080ULL) >> 56;
 }
 
-// The spaces of `count` bytes (at most 64) at `p`, one bit each.
-std::uint64_t SpacesOf(const char* p, std::size_t count) {
+std::uint64_t LoadEight(const char* p) {
+  std::uint64_t bytes = 0;
+  std::memcpy(&bytes, p, 8);
+  return bytes;
+}
+
+// The spaces of the `count` bytes (at most 64) of `s` from `from` on, one bit each.
+std::uint64_t SpacesOf(std::string_view s, std::size_t from, std::size_t count) {
   std::uint64_t found = 0;
   std::size_t i = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    for (; i + 8 <= count; i += 8) {
-      std::uint64_t bytes = 0;
-      std::memcpy(&bytes, p + i, 8);
-      found |= SpacesOfEight(bytes) << i;
-    }
+    for (; i + 8 <= count; i += 8)
+      found |= SpacesOfEight(LoadEight(s.data() + from + i)) << i;
   }
   for (; i < count; ++i)
-    found |= static_cast<std::uint64_t>(p[i] == ' ') << i;
+    found |= static_cast<std::uint64_t>(s[from + i] == ' ') << i;
   return found;
 }
 
-// Where the words of `s` begin and end (`s` holds one at least), written from the start of
-// `begins` and `ends`, which are grown to hold them; returns how many there are. The words'
-// edges are found 64 bytes at a time from the spaces as bits, with no branch on each byte.
-std::size_t SplitWords(std::string_view s, std::vector<std::size_t>& begins,
-                       std::vector<std::size_t>& ends) {
-  if (begins.size() < s.size() / 2 + 1) {  // words of one byte, one space between
-    begins.resize(s.size() / 2 + 1);
-    ends.resize(s.size() / 2 + 1);
-  }
+// Where the words of `s` begin and end (`s` holds one at least), in order: the begin of word
+// w at 2 w, its end at 2 w + 1 of `edges`, which is grown to hold them. Returns the count of
+// words. The edges are found 64 bytes at a time from the spaces as bits.
+std::size_t SplitWords(std::string_view s, std::vector<std::size_t>& edges) {
+  if (edges.size() < s.size() + 1) edges.resize(s.size() + 1);  // one a byte, one at the end
   std::size_t count = 0;
-  std::size_t closed = 0;
   std::uint64_t carry = 0;  // the byte before the block is a word's
   // One block past the last whole one, its bytes past the end taken as spaces, closes the
   // last word.
   for (std::size_t block = 0; block <= s.size() / 64; ++block) {
     const std::size_t base = 64 * block;
     const std::size_t bytes = std::min<std::size_t>(64, s.size() - base);
-    const std::uint64_t word = ~SpacesOf(s.data() + base, bytes) &
+    const std::uint64_t word = ~SpacesOf(s, base, bytes) &
                                (bytes == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bytes) - 1);
-    const std::uint64_t before = (word << 1) | carry;
+    std::uint64_t changes = word ^ ((word << 1) | carry);  // where words begin or end
     carry = word >> 63;
-    for (std::uint64_t starts = word & ~before; starts != 0; starts &= starts - 1)
-      begins[count++] = base + static_cast<std::size_t>(std::countr_zero(starts));
-    for (std::uint64_t stops = ~word & before; stops != 0; stops &= stops - 1)
-      ends[closed++] = base + static_cast<std::size_t>(std::countr_zero(stops));
+    for (; changes != 0; changes &= changes - 1)
+      edges[count++] = base + static_cast<std::size_t>(std::countr_zero(changes));
   }
-  return count;
+  return count / 2;
 }
 
 }  // namespace
@@ -384,9 +380,10 @@ bool TypesetCutter::CutSparse(LineList& lines) {
   if (line_.size() + 1 > 2 * windowWords_) return false;
   const std::string_view s = line_;
   const std::size_t size = s.size();
-  const std::size_t m = SplitWords(s, wordBegins_, wordEnds_);
-  const std::vector<std::size_t>& begins = wordBegins_;
-  const std::vector<std::size_t>& ends = wordEnds_;
+  const std::size_t m = SplitWords(s, wordEdges_);
+  const std::size_t* const edges = wordEdges_.data();
+  const auto begins = [edges](std::size_t w) { return edges[2 * w]; };
+  const auto ends = [edges](std::size_t w) { return edges[2 * w + 1]; };
   // The first word takes the spaces before it, the last those after it.
   const auto from = [this](std::size_t begin) { return begin == textBegin_ ? 0 : begin; };
   const auto to = [this, size](std::size_t end) { return end == textEnd_ ? size : end; };
@@ -395,12 +392,12 @@ bool TypesetCutter::CutSparse(LineList& lines) {
   latest_.clear();
   for (std::size_t first = 0;;) {
     latest_.push_back(first);
-    const std::size_t room = from(begins[first]) + width_;
+    const std::size_t room = from(begins(first)) + width_;
     if (size <= room) break;    // the rest fits
     if (first + 1 == m) break;  // one word, the last
     // The last word within the room that is not the last word, else the first alone.
     std::size_t last = first;
-    while (last + 2 < m && ends[last + 1] <= room)
+    while (last + 2 < m && ends(last + 1) <= room)
       ++last;
     first = last + 1;
   }
@@ -412,10 +409,10 @@ bool TypesetCutter::CutSparse(LineList& lines) {
   // The plain fill from the end: the word each line starts with at the soonest.
   soonest_.resize(count);  // each line's but the first's
   for (std::size_t k = count, last = m - 1; k-- > 1;) {
-    const std::size_t reach = to(ends[last]);
+    const std::size_t reach = to(ends(last));
     const std::size_t lowest = std::max(reach > width_ ? reach - width_ : 0, textBegin_ + 1);
     std::size_t first = last;  // alone when it begins below `lowest`
-    while (first > 1 && begins[first - 1] >= lowest)
+    while (first > 1 && begins(first - 1) >= lowest)
       --first;
     // The fills always agree; should they not, the general cut decides.
     if (first == 0 || first > latest_[k]) return false;
@@ -429,8 +426,8 @@ bool TypesetCutter::CutSparse(LineList& lines) {
     spanFacts_.resize(m);
     spanSlots_.resize(m);
   }
-  const auto word = [s, &begins, &ends](std::size_t w) {
-    return s.substr(begins[w], ends[w] - begins[w]);
+  const auto word = [s, begins, ends](std::size_t w) {
+    return s.substr(begins(w), ends(w) - begins(w));
   };
   for (std::size_t k = 1, described = 0; k < count; ++k) {
     const std::size_t first = soonest_[k];
@@ -457,7 +454,7 @@ bool TypesetCutter::CutSparse(LineList& lines) {
   // choice weighed for one word leaves as many lines, so the costs compare as one number.
   for (std::size_t w = soonest_[count - 1]; w <= latest_[count - 1]; ++w) {
     SpanSlot& slot = spanSlots_[w];
-    slot.firstLength = size - begins[w];
+    slot.firstLength = size - begins(w);
     slot.best = SparseKey(LastLineCost(static_cast<std::int64_t>(slot.firstLength)));
     slot.next = m;
   }
@@ -465,15 +462,15 @@ bool TypesetCutter::CutSparse(LineList& lines) {
     const std::size_t nextFirst = soonest_[k + 1];
     for (std::size_t w = k == 0 ? 0 : soonest_[k]; w <= latest_[k]; ++w) {
       SpanSlot& slot = spanSlots_[w];
-      const std::size_t begin = from(begins[w]);
+      const std::size_t begin = from(begins(w));
       std::uint64_t chosen = std::numeric_limits<std::uint64_t>::max();
       std::size_t chosenNext = 0;
       // From the longest line down, as CutWindow weighs them; the first of equals stays.
       std::size_t t = latest_[k + 1];
-      while (ends[t - 1] - begin > width_ && t - 1 != w)
+      while (ends(t - 1) - begin > width_ && t - 1 != w)
         --t;
       for (; t >= nextFirst; --t) {
-        const std::size_t length = ends[t - 1] - begin;
+        const std::size_t length = ends(t - 1) - begin;
         const SpanSlot& next = spanSlots_[t];
         const std::uint64_t key =
             SparseKey(CostOfBreak(next.gap, static_cast<std::int64_t>(length),
@@ -486,11 +483,11 @@ bool TypesetCutter::CutSparse(LineList& lines) {
       if (chosenNext == 0) return false;  // the fills say one always fits; else the general cut
       slot.best = chosen;
       slot.next = chosenNext;
-      slot.firstLength = ends[chosenNext - 1] - begin;
+      slot.firstLength = ends(chosenNext - 1) - begin;
     }
   }
   for (std::size_t w = 0; w < m; w = spanSlots_[w].next)
-    lines.Add(s.substr(from(begins[w]), spanSlots_[w].firstLength));
+    lines.Add(s.substr(from(begins(w)), spanSlots_[w].firstLength));
   return true;
 }
 

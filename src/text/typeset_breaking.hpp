@@ -143,8 +143,7 @@ class TypesetCutter {
     std::size_t next = 0;         // the word that starts its second line
     std::uint8_t gap = 0;         // what the rules say of the gap before this word
   };
-  std::vector<std::size_t> wordBegins_;  // of the line's words, without their spaces
-  std::vector<std::size_t> wordEnds_;
+  std::vector<std::size_t> wordEdges_;            // where the line's words begin and end
   std::vector<std::size_t> latest_;               // the word each line starts with at the latest
   std::vector<std::size_t> soonest_;              // and at the soonest
   std::vector<typography::WordFacts> spanFacts_;  // of each word, where looked at
