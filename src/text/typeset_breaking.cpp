@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <limits>
 
 #include "text/russian_typography.hpp"
@@ -46,31 +45,11 @@ std::int64_t Square(std::int64_t x) {
   return x * x;
 }
 
-// The spaces of eight bytes, loaded as one number (the first byte lowest), as bits: the
-// bytes that equal a space become zero and show as their top bit, which one multiplication
-// gathers.
-std::uint64_t SpacesOfEight(std::uint64_t bytes) {
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-  const std::uint64_t t = bytes ^ 0x2020202020202020ULL;
-  const std::uint64_t zero = ~(((t & kLow7) + kLow7) | t) & ~kLow7;
-  return ((zero >> 7) * 0x0102040810204080ULL) >> 56;
-}
-
-std::uint64_t LoadEight(const char* p) {
-  std::uint64_t bytes = 0;
-  std::memcpy(&bytes, p, 8);
-  return bytes;
-}
-
-// The spaces of the `count` bytes (at most 64) of `s` from `from` on, one bit each.
+// The spaces of the `count` bytes (at most 64) of `s` from `from` on, one bit each,
+// gathered in a register: a store per byte would wait on the one before.
 std::uint64_t SpacesOf(std::string_view s, std::size_t from, std::size_t count) {
   std::uint64_t found = 0;
-  std::size_t i = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; i + 8 <= count; i += 8)
-      found |= SpacesOfEight(LoadEight(s.data() + from + i)) << i;
-  }
-  for (; i < count; ++i)
+  for (std::size_t i = 0; i < count; ++i)
     found |= static_cast<std::uint64_t>(s[from + i] == ' ') << i;
   return found;
 }
