@@ -405,8 +405,8 @@ bool TypesetCutter::CutSparse(LineList& lines) {
     spanFacts_.resize(m);
     spanSlots_.resize(m);
   }
-  const auto word = [s, begins, ends](std::size_t w) {
-    return s.substr(begins(w), ends(w) - begins(w));
+  const auto word = [s, begins, ends](std::size_t w) {  // the edges lie in the line: no check
+    return std::string_view(s.data() + begins(w), ends(w) - begins(w));
   };
   for (std::size_t k = 1, described = 0; k < count; ++k) {
     const std::size_t first = soonest_[k];
