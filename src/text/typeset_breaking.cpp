@@ -399,8 +399,8 @@ bool TypesetCutter::CutSparse(LineList& lines) {
     last = first - 1;
   }
 
-  // What the rules say of each word of the runs, of the word before each run, and of the
-  // gap before each word that may start a line.
+  // What the rules say of each word of the runs and of the word before each run (once where
+  // runs meet), and of the gap before each word that may start a line.
   if (spanSlots_.size() < m) {  // grown only: most lines need no more than the one before
     spanFacts_.resize(m);
     spanSlots_.resize(m);
