@@ -14,8 +14,8 @@ namespace kestro::typography {
 namespace {
 
 // The Windows-1251 bytes of a UTF-8 word made of Russian letters and ASCII. The word lists
-// below are written readably and converted once.
-std::string Cp1251OfRussian(std::string_view utf8) {
+// below are written readably and converted when the program is compiled.
+constexpr std::string Cp1251OfRussian(std::string_view utf8) {
   std::string out;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
@@ -54,9 +54,13 @@ constexpr unsigned char Lower(char c) {
 // more than seven bytes are in no list and pack to 0.
 constexpr std::uint64_t PackedSmall(std::string_view word) {
   if (word.empty() || word.size() > 7) return 0;
+  // Seven steps for every word, the last ones keeping what is packed: the end of a loop over
+  // the bytes would be guessed wrong at most words.
   std::uint64_t packed = 0;
-  for (const char c : word)
-    packed = (packed << 8) | Lower(c);
+  for (std::size_t i = 0; i < 7; ++i) {
+    const std::uint64_t next = (packed << 8) | Lower(word[std::min(i, word.size() - 1)]);
+    packed = i < word.size() ? next : packed;
+  }
   return (packed << 8) | word.size();
 }
 
@@ -72,7 +76,7 @@ enum : std::uint8_t {
 
 class WordTable {
  public:
-  void Add(std::initializer_list<std::string_view> utf8, std::uint8_t list) {
+  constexpr void Add(std::initializer_list<std::string_view> utf8, std::uint8_t list) {
     for (const std::string_view word : utf8) {
       const std::uint64_t packed = PackedSmall(Cp1251OfRussian(word));
       std::size_t slot = Slot(packed);
@@ -81,15 +85,20 @@ class WordTable {
       keys_[slot] = packed;
       lists_[slot] |= list;
       const std::size_t size = packed & 0xFF;
-      std::uint8_t& lengths = lengths_[static_cast<unsigned char>(packed >> (8 * size))];
-      lengths = static_cast<std::uint8_t>(lengths | 1U << (size - 1));
+      std::uint8_t& starts = starts_[static_cast<unsigned char>(packed >> (8 * size))];
+      starts = static_cast<std::uint8_t>(starts | 1U << (size - 1));
+      std::uint8_t& ends = ends_[static_cast<unsigned char>(packed >> 8)];
+      ends = static_cast<std::uint8_t>(ends | 1U << (size - 1));
     }
   }
   // The lists that hold `word`, in any letter case. Most words are answered by their first
-  // letter and length alone, which no listed word shares.
-  [[nodiscard]] std::uint8_t ListsOf(std::string_view word) const {
+  // and last letters and length alone, which no listed word shares.
+  [[nodiscard]] constexpr std::uint8_t ListsOf(std::string_view word) const {
     if (word.empty() || word.size() > kLongest) return 0;
-    if ((lengths_[Lower(word.front())] & (1U << (word.size() - 1))) == 0) return 0;
+    if ((starts_[Lower(word.front())] & ends_[Lower(word.back())] & (1U << (word.size() - 1))) ==
+        0) {
+      return 0;
+    }
     const std::uint64_t packed = PackedSmall(word);
     for (std::size_t slot = Slot(packed);; slot = (slot + 1) % kSlots) {
       if (keys_[slot] == packed) return lists_[slot];
@@ -99,16 +108,17 @@ class WordTable {
 
  private:
   static constexpr std::size_t kSlots = 256;  // over twice the words, so probes stay short
-  static std::size_t Slot(std::uint64_t packed) {
+  static constexpr std::size_t Slot(std::uint64_t packed) {
     return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ULL) >> 56);
   }
   std::array<std::uint64_t, kSlots> keys_{};
   std::array<std::uint8_t, kSlots> lists_{};
   static constexpr std::size_t kLongest = 7;  // the most PackedSmall packs
-  std::array<std::uint8_t, 256> lengths_{};   // bit n - 1: a word of n bytes starts so
+  std::array<std::uint8_t, 256> starts_{};    // bit n - 1: a word of n bytes starts so
+  std::array<std::uint8_t, 256> ends_{};      // and ends so
 };
 
-WordTable MakeWords() {
+constexpr WordTable MakeWords() {
   WordTable t;
   // Words a line does not end with: one-letter words, short prepositions and
   // conjunctions, and the negations.
@@ -132,10 +142,8 @@ WordTable MakeWords() {
   return t;
 }
 
-const WordTable& Words() {
-  static const WordTable table = MakeWords();
-  return table;
-}
+// Built by the compiler: a look-up waits on no guard of a first use.
+constexpr WordTable kWords = MakeWords();
 
 // Words before a number: "№ 5", "§ 3".
 bool IsNumberSign(std::string_view core) {
@@ -249,41 +257,29 @@ bool IsG(std::uint64_t small, bool dotAfter) {
   return small == g && dotAfter;
 }
 
-}  // namespace
+// What the lists that hold a word of letters alone say of it, by those lists.
+constexpr std::array<std::uint16_t, 32> kFactsOfLists = [] {
+  std::array<std::uint16_t, 32> facts{};
+  for (std::size_t lists = 0; lists < facts.size(); ++lists) {
+    facts[lists] = static_cast<std::uint16_t>(
+        ((lists & kKeepsNextList) != 0 ? WordFacts::kKeepsNext : 0) |
+        ((lists & kKeepsPreviousList) != 0 ? WordFacts::kKeepsPrevious : 0) |
+        ((lists & kUnitList) != 0 ? WordFacts::kUnit : 0) |
+        ((lists & kTitleList) != 0 ? WordFacts::kBeforeName : 0));
+  }
+  return facts;
+}();
 
-bool IsHyphenParticle(std::string_view word) {
-  return (Words().ListsOf(word) & kHyphenParticleList) != 0;
-}
-
-bool IsDashWord(std::string_view word) {
-  return word == "-" || word == "\x96" || word == "\x97";
-}
-
-bool EndsSentence(std::string_view word) {
-  return EndsSentenceMark(PartsOf(word).lastMark);
-}
-
-WordFacts DescribeWord(std::string_view word) {
+// DescribeWord of any word, the shortcut aside; apart, so that the common word pays for none
+// of this.
+[[gnu::noinline]] WordFacts FactsOfAnyWord(std::string_view word) {
   WordFacts facts;
   const auto set = [&facts](std::uint16_t flag, bool on) {
     facts.flags |= static_cast<std::uint16_t>(on ? flag : 0);
   };
-  if (word.empty()) return facts;
-  // Most words start with a letter and end with a small one: no quotes, tags or marks stand
-  // around them, and only the lists and the first letter's case say something of them.
-  if ((KindOf(word.back()) & kSmallLetterByte) != 0 &&
-      (KindOf(word.front()) & (kSmallLetterByte | kCapitalByte)) != 0) {
-    const std::uint8_t lists = Words().ListsOf(word);
-    set(WordFacts::kCapital, (KindOf(word.front()) & kCapitalByte) != 0);
-    set(WordFacts::kKeepsNext, (lists & kKeepsNextList) != 0);
-    set(WordFacts::kKeepsPrevious, (lists & kKeepsPreviousList) != 0);
-    set(WordFacts::kUnit, (lists & kUnitList) != 0);
-    set(WordFacts::kBeforeName, (lists & kTitleList) != 0);
-    return facts;
-  }
   const WordParts parts = PartsOf(word);
   const std::string_view core = parts.core;
-  const std::uint8_t lists = Words().ListsOf(core);
+  const std::uint8_t lists = kWords.ListsOf(core);
   const std::uint64_t small = parts.dotAfter ? PackedSmall(core) : 0;  // for "г." and "т. е."
   const bool marked = parts.lastMark != '\0';
   set(WordFacts::kDash, IsDashWord(word));
@@ -303,30 +299,53 @@ WordFacts DescribeWord(std::string_view word) {
   return facts;
 }
 
-BreakTraits BreakBetween(const WordFacts* previous, WordFacts before, WordFacts after) {
-  const auto forbid = [] { return BreakTraits{.forbidden = true}; };
-  // A dash moves to the line before it, unless it opens a turn of dialogue; a dash that
-  // opens one keeps the first word of its turn.
-  if (after.Is(WordFacts::kDash) && !before.Is(WordFacts::kSentenceEnd)) return forbid();
-  if (before.Is(WordFacts::kDash) &&
-      (previous == nullptr || previous->Is(WordFacts::kSentenceEnd))) {
-    return forbid();
+}  // namespace
+
+bool IsHyphenParticle(std::string_view word) {
+  return (kWords.ListsOf(word) & kHyphenParticleList) != 0;
+}
+
+bool IsDashWord(std::string_view word) {
+  return word == "-" || word == "\x96" || word == "\x97";
+}
+
+bool EndsSentence(std::string_view word) {
+  return EndsSentenceMark(PartsOf(word).lastMark);
+}
+
+WordFacts DescribeWord(std::string_view word) {
+  if (word.empty()) return {};
+  // Most words are letters that end with a small one, with up to three marks after them
+  // ("да", "сказал,", "ну?!", "г."): no quotes, tags or digits stand around them, and only
+  // the lists, the first letter's case and the marks say something of them. They are told
+  // with few branches, which would be guessed wrong at many words.
+  const std::size_t size = word.size();
+  const auto markAt = [word, size](std::size_t fromBack) {  // with a byte before it
+    return fromBack + 1 < size && (KindOf(word[size - 1 - fromBack]) & kPunctuationByte) != 0;
+  };
+  const std::size_t marks = !markAt(0) ? 0 : !markAt(1) ? 1 : !markAt(2) ? 2 : 3;
+  const std::uint8_t front = KindOf(word.front());
+  if ((KindOf(word[size - 1 - marks]) & kSmallLetterByte) == 0 ||
+      (front & (kSmallLetterByte | kCapitalByte)) == 0) {
+    return FactsOfAnyWord(word);
   }
-  if (before.Is(WordFacts::kKeepsNext) || after.Is(WordFacts::kKeepsPrevious)) return forbid();
-  if (before.Is(WordFacts::kNumberEnd) &&
-      (after.Is(WordFacts::kNumberStart) || after.Is(WordFacts::kUnit))) {
-    return forbid();  // 100 000, 5 км
-  }
-  if (before.Is(WordFacts::kNumberSign) && after.Is(WordFacts::kNumberStart)) return forbid();
-  if (after.Is(WordFacts::kCapital)) {
-    if (before.Is(WordFacts::kBeforeName)) return forbid();
-    // "г. Петров", but "в 1998 г. Потом..." may end its sentence there.
-    const bool year = previous != nullptr && previous->Is(WordFacts::kNumberEnd);
-    if (before.Is(WordFacts::kG) && !year) return forbid();
-  }
-  if (before.Is(WordFacts::kThatIsStart) && after.Is(WordFacts::kThatIsEnd)) return forbid();
-  return {.afterPunctuation = before.Is(WordFacts::kPunctuation),
-          .afterSentence = before.Is(WordFacts::kSentenceEnd)};
+  const std::string_view core = word.substr(0, size - marks);
+  const bool marked = marks > 0;
+  const bool dotAfter = marked && word[size - marks] == '.';
+  const std::uint64_t small = dotAfter ? PackedSmall(core) : 0;  // for "г." and "т. е."
+  const std::uint16_t listed =
+      kFactsOfLists[kWords.ListsOf(core)] & (marked ? ~WordFacts::kKeepsNext : 0xFFFF);
+  return {static_cast<std::uint16_t>(
+      listed | ((front & kCapitalByte) != 0 ? WordFacts::kCapital : 0) |
+      (marked ? WordFacts::kPunctuation : 0) |
+      (marked && EndsSentenceMark(word.back()) ? WordFacts::kSentenceEnd : 0) |
+      (IsG(small, dotAfter) ? WordFacts::kG : 0) |
+      (dotAfter && IsThatIsStart(small) ? WordFacts::kThatIsStart : 0) |
+      (dotAfter && IsThatIsEnd(small) ? WordFacts::kThatIsEnd : 0))};
+}
+
+WordFacts DescribeWordWithoutShortcut(std::string_view word) {
+  return word.empty() ? WordFacts{} : FactsOfAnyWord(word);
 }
 
 BreakTraits BreakBetween(std::string_view previous, std::string_view before,

@@ -77,9 +77,34 @@ struct WordFacts {
   [[nodiscard]] bool Is(std::uint16_t flag) const { return (flags & flag) != 0; }
 };
 [[nodiscard]] WordFacts DescribeWord(std::string_view word);
+// The same without the shortcut for the common words, for tests that hold the two side by
+// side.
+[[nodiscard]] WordFacts DescribeWordWithoutShortcut(std::string_view word);
 // The same break told from the words' facts; `previous` is null at the start of the text.
-[[nodiscard]] BreakTraits BreakBetween(const WordFacts* previous, WordFacts before,
-                                       WordFacts after);
+// Inline: the cuts ask it at every gap they weigh.
+[[nodiscard]] inline BreakTraits BreakBetween(const WordFacts* previous, WordFacts before,
+                                              WordFacts after) {
+  const auto has = [](WordFacts facts, std::uint16_t flag) { return facts.Is(flag); };
+  const bool afterSentence = previous == nullptr || has(*previous, WordFacts::kSentenceEnd);
+  // "г. Петров", but "в 1998 г. Потом..." may end its sentence there.
+  const bool year = previous != nullptr && has(*previous, WordFacts::kNumberEnd);
+  // Each rule on its own, joined without a branch for each: every break asks them all.
+  const bool forbidden =
+      // A dash moves to the line before it, unless it opens a turn of dialogue; a dash that
+      // opens one keeps the first word of its turn.
+      (has(after, WordFacts::kDash) & !has(before, WordFacts::kSentenceEnd)) |
+      (has(before, WordFacts::kDash) & afterSentence) | has(before, WordFacts::kKeepsNext) |
+      has(after, WordFacts::kKeepsPrevious) |
+      (has(before, WordFacts::kNumberEnd) &
+       (has(after, WordFacts::kNumberStart) | has(after, WordFacts::kUnit))) |  // 100 000, 5 км
+      (has(before, WordFacts::kNumberSign) & has(after, WordFacts::kNumberStart)) |
+      (has(after, WordFacts::kCapital) &
+       (has(before, WordFacts::kBeforeName) | (has(before, WordFacts::kG) & !year))) |
+      (has(before, WordFacts::kThatIsStart) & has(after, WordFacts::kThatIsEnd));
+  if (forbidden) return {.forbidden = true};
+  return {.afterPunctuation = before.Is(WordFacts::kPunctuation),
+          .afterSentence = before.Is(WordFacts::kSentenceEnd)};
+}
 // Whether that break depends on `previous` at all (a dash that may open a turn, "г." that
 // may follow a year): when not, it may be told without it.
 [[nodiscard]] inline bool NeedsPrevious(WordFacts before) {

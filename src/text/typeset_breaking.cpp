@@ -45,70 +45,36 @@ std::int64_t Square(std::int64_t x) {
   return x * x;
 }
 
-constexpr std::size_t kNone = std::string_view::npos;
+// The spaces of the `count` bytes (at most 64) of `s` from `from` on, one bit each,
+// gathered in a register: a store per byte would wait on the one before.
+std::uint64_t SpacesOf(std::string_view s, std::size_t from, std::size_t count) {
+  std::uint64_t found = 0;
+  for (std::size_t i = 0; i < count; ++i)
+    found |= static_cast<std::uint64_t>(s[from + i] == ' ') << i;
+  return found;
+}
 
-// The spaces of a line as bits, one per byte (the bits past its end set), for the sparse
-// cut's look for word ends, which a byte-by-byte scan would make at every word.
-class SpaceBits {
- public:
-  SpaceBits(std::string_view s, std::vector<std::uint64_t>& bits) : bits_(bits), size_(s.size()) {
-    bits.resize(s.size() / 64 + 1);
-    // Gathered in a register, a whole word at a time where one is: a store per byte would
-    // wait on the one before.
-    for (std::size_t word = 0; word + 1 < bits.size(); ++word)
-      bits[word] = SpacesOf(s.data() + 64 * word, 64);
-    bits.back() = SpacesOf(s.data() + 64 * (bits.size() - 1), s.size() % 64) |
-                  ~std::uint64_t{0} << (s.size() % 64);
+// Where the words of `s` begin and end (`s` holds one at least), in order: the begin of word
+// w at 2 w, its end at 2 w + 1 of `edges`, which is grown to hold them. Returns the count of
+// words. The edges are found 64 bytes at a time from the spaces as bits.
+std::size_t SplitWords(std::string_view s, std::vector<std::size_t>& edges) {
+  if (edges.size() < s.size() + 1) edges.resize(s.size() + 1);  // one a byte, one at the end
+  std::size_t count = 0;
+  std::uint64_t carry = 0;  // the byte before the block is a word's
+  // One block past the last whole one, its bytes past the end taken as spaces, closes the
+  // last word.
+  for (std::size_t block = 0; block <= s.size() / 64; ++block) {
+    const std::size_t base = 64 * block;
+    const std::size_t bytes = std::min<std::size_t>(64, s.size() - base);
+    const std::uint64_t word = ~SpacesOf(s, base, bytes) &
+                               (bytes == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bytes) - 1);
+    std::uint64_t changes = word ^ ((word << 1) | carry);  // where words begin or end
+    carry = word >> 63;
+    for (; changes != 0; changes &= changes - 1)
+      edges[count++] = base + static_cast<std::size_t>(std::countr_zero(changes));
   }
-
-  // The spaces of `count` bytes (at most 64) at `p`.
-  static std::uint64_t SpacesOf(const char* p, std::size_t count) {
-    std::uint64_t found = 0;
-    for (std::size_t i = 0; i < count; ++i)
-      found |= static_cast<std::uint64_t>(p[i] == ' ') << i;
-    return found;
-  }
-
-  // The first space at `from` or after it; the line's size when none is.
-  [[nodiscard]] std::size_t FirstSpaceFrom(std::size_t from) const { return First(from, 0); }
-  // The first byte that is not a space at `from` or after it; the size when none is.
-  [[nodiscard]] std::size_t FirstWordByteFrom(std::size_t from) const {
-    return First(from, ~std::uint64_t{0});
-  }
-  // The last space before `before`, kNone when none is.
-  [[nodiscard]] std::size_t LastSpaceBefore(std::size_t before) const { return Last(before, 0); }
-  // The last byte that is not a space before `before`, kNone when none is.
-  [[nodiscard]] std::size_t LastWordByteBefore(std::size_t before) const {
-    return Last(before, ~std::uint64_t{0});
-  }
-
- private:
-  // `flip` 0 looks for set bits, all ones for clear ones.
-  [[nodiscard]] std::size_t First(std::size_t from, std::uint64_t flip) const {
-    if (from >= size_) return size_;
-    std::size_t word = from / 64;
-    std::uint64_t bits = (bits_[word] ^ flip) & (~std::uint64_t{0} << (from % 64));
-    while (bits == 0) {
-      if (++word == bits_.size()) return size_;
-      bits = bits_[word] ^ flip;
-    }
-    return std::min(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)), size_);
-  }
-  [[nodiscard]] std::size_t Last(std::size_t before, std::uint64_t flip) const {
-    if (before == 0) return kNone;
-    const std::size_t at = std::min(before, size_) - 1;  // the last byte looked at
-    std::size_t word = at / 64;
-    std::uint64_t bits = (bits_[word] ^ flip) & (~std::uint64_t{0} >> (63 - at % 64));
-    while (bits == 0) {
-      if (word-- == 0) return kNone;
-      bits = bits_[word] ^ flip;
-    }
-    return word * 64 + 63 - static_cast<std::size_t>(std::countl_zero(bits));
-  }
-
-  const std::vector<std::uint64_t>& bits_;
-  std::size_t size_;
-};
+  return count / 2;
+}
 
 }  // namespace
 
@@ -386,133 +352,121 @@ std::size_t TypesetCutter::CutWindow(bool last, LineList& lines) {
 // Where the lines of a choice of the fewest lines may start: the k-th line no later than
 // the plain fill from the start starts it and no sooner than the plain fill from the end
 // does, and every word between can start it. Only the words there, and the word before
-// each such run, are looked at; the spaces of the line are found once, as bits.
+// each such run, are looked at.
 bool TypesetCutter::CutSparse(LineList& lines) {
   if (options_.fromEnd || options_.analyseWide) return false;
   // A line of one window: each word takes two bytes at least, with its space.
   if (line_.size() + 1 > 2 * windowWords_) return false;
   const std::string_view s = line_;
   const std::size_t size = s.size();
-  const SpaceBits spaces(s, spaceBits_);
+  const std::size_t m = SplitWords(s, wordEdges_);
+  const std::size_t* const edges = wordEdges_.data();
+  const auto begins = [edges](std::size_t w) { return edges[2 * w]; };
+  const auto ends = [edges](std::size_t w) { return edges[2 * w + 1]; };
   // The first word takes the spaces before it, the last those after it.
   const auto from = [this](std::size_t begin) { return begin == textBegin_ ? 0 : begin; };
   const auto to = [this, size](std::size_t end) { return end == textEnd_ ? size : end; };
 
-  // The plain fill from the start: where each line starts at the latest.
+  // The plain fill from the start: the word each line starts with at the latest.
   latest_.clear();
-  for (std::size_t begin = textBegin_;;) {
-    latest_.push_back(begin);
-    const std::size_t room = from(begin) + width_;
-    if (size <= room) break;  // the rest fits
-    // The last word end within the room that is not the text's end (that one is not
-    // within it), else the word at `begin` alone.
-    const std::size_t space = spaces.LastSpaceBefore(std::min(room, textEnd_ - 1) + 1);
-    std::size_t end = 0;
-    if (space != kNone && space > begin) {
-      end = spaces.LastWordByteBefore(space) + 1;
-    } else {
-      end = spaces.FirstSpaceFrom(begin);
-      if (end >= textEnd_) break;  // one word, the last
-    }
-    begin = spaces.FirstWordByteFrom(end);
+  for (std::size_t first = 0;;) {
+    latest_.push_back(first);
+    const std::size_t room = from(begins(first)) + width_;
+    if (size <= room) break;    // the rest fits
+    if (first + 1 == m) break;  // one word, the last
+    // The last word within the room that is not the last word, else the first alone.
+    std::size_t last = first;
+    while (last + 2 < m && ends(last + 1) <= room)
+      ++last;
+    first = last + 1;
   }
   const std::size_t count = latest_.size();
   if (count == 1) {
     lines.Add(s);
     return true;
   }
-  // The plain fill from the end: where each line starts at the soonest.
-  soonest_.assign(count, textBegin_);
-  std::size_t end = textEnd_;
-  for (std::size_t k = count; k-- > 1;) {
-    const std::size_t reach = to(end);
+  // The plain fill from the end: the word each line starts with at the soonest.
+  soonest_.resize(count);  // each line's but the first's
+  for (std::size_t k = count, last = m - 1; k-- > 1;) {
+    const std::size_t reach = to(ends(last));
     const std::size_t lowest = std::max(reach > width_ ? reach - width_ : 0, textBegin_ + 1);
-    std::size_t begin = spaces.FirstWordByteFrom(spaces.FirstSpaceFrom(lowest - 1));
-    if (begin >= end) begin = spaces.LastSpaceBefore(end) + 1;  // the word before `end` alone
+    std::size_t first = last;  // alone when it begins below `lowest`
+    while (first > 1 && begins(first - 1) >= lowest)
+      --first;
     // The fills always agree; should they not, the general cut decides.
-    if (begin <= textBegin_ || begin > latest_[k]) return false;
-    soonest_[k] = begin;
-    end = spaces.LastWordByteBefore(begin) + 1;
+    if (first == 0 || first > latest_[k]) return false;
+    soonest_[k] = first;
+    last = first - 1;
   }
 
-  // The words that may start each line, each run after the word before it.
-  spans_.clear();
-  runs_.assign(count + 1, 0);
-  spans_.push_back({textBegin_, spaces.FirstSpaceFrom(textBegin_)});
-  runs_[1] = spans_.size();
-  for (std::size_t k = 1; k < count; ++k) {
-    const std::size_t before = spaces.LastWordByteBefore(soonest_[k]) + 1;
-    const std::size_t space = spaces.LastSpaceBefore(before);
-    spans_.push_back({space == kNone ? 0 : space + 1, before});
-    for (std::size_t at = soonest_[k]; at <= latest_[k];) {
-      const std::size_t wordEnd = spaces.FirstSpaceFrom(at);
-      spans_.push_back({at, wordEnd});
-      at = spaces.FirstWordByteFrom(wordEnd);
-    }
-    runs_[k + 1] = spans_.size();
+  // What the rules say of each word of the runs and of the word before each run (once where
+  // runs meet), and of the gap before each word that may start a line.
+  if (spanSlots_.size() < m) {  // grown only: most lines need no more than the one before
+    spanFacts_.resize(m);
+    spanSlots_.resize(m);
   }
-
-  // What the rules say of each word of the runs and of the gap before each that may start
-  // a line.
-  const std::size_t n = spans_.size();
-  spanFacts_.resize(n);
-  for (std::size_t x = 1; x < n; ++x)  // the first word is no word before a gap
-    spanFacts_[x] =
-        typography::DescribeWord(s.substr(spans_[x].begin, spans_[x].end - spans_[x].begin));
-  spanSlots_.resize(n);
-  for (std::size_t k = 1; k < count; ++k) {
-    for (std::size_t x = runs_[k] + 1; x < runs_[k + 1]; ++x) {
-      const typography::WordFacts before = spanFacts_[x - 1];
+  const auto word = [s, begins, ends](std::size_t w) {  // the edges lie in the line: no check
+    return std::string_view(s.data() + begins(w), ends(w) - begins(w));
+  };
+  for (std::size_t k = 1, described = 0; k < count; ++k) {
+    const std::size_t first = soonest_[k];
+    if (first - 1 >= described) spanFacts_[first - 1] = typography::DescribeWord(word(first - 1));
+    for (std::size_t w = first; w <= latest_[k]; ++w) {
+      if (w >= described) spanFacts_[w] = typography::DescribeWord(word(w));
+      const typography::WordFacts before = spanFacts_[w - 1];
       typography::WordFacts outside;
       const typography::WordFacts* previous = nullptr;
       if (typography::NeedsPrevious(before)) {
-        if (x - 1 > runs_[k]) {
-          previous = &spanFacts_[x - 2];
-        } else if (const std::string_view word = WordBefore(spans_[x - 1].begin); !word.empty()) {
-          outside = typography::DescribeWord(word);
+        if (w > first) {
+          previous = &spanFacts_[w - 2];
+        } else if (w >= 2) {  // not described with the runs
+          outside = typography::DescribeWord(word(w - 2));
           previous = &outside;
         }
       }
-      spanSlots_[x].gap = GapFlags(typography::BreakBetween(previous, before, spanFacts_[x]));
+      spanSlots_[w].gap = GapFlags(typography::BreakBetween(previous, before, spanFacts_[w]));
     }
+    described = latest_[k] + 1;
   }
 
   // The choice of CutWindow, run over these words only, from the last line back. Every
   // choice weighed for one word leaves as many lines, so the costs compare as one number.
-  for (std::size_t x = runs_[count - 1] + 1; x < runs_[count]; ++x) {
-    SpanSlot& slot = spanSlots_[x];
-    slot.firstLength = size - spans_[x].begin;
+  for (std::size_t w = soonest_[count - 1]; w <= latest_[count - 1]; ++w) {
+    SpanSlot& slot = spanSlots_[w];
+    slot.firstLength = size - begins(w);
     slot.best = SparseKey(LastLineCost(static_cast<std::int64_t>(slot.firstLength)));
-    slot.next = n;
+    slot.next = m;
   }
   for (std::size_t k = count - 1; k-- > 0;) {
-    const std::size_t first = k == 0 ? 0 : runs_[k] + 1;
-    for (std::size_t x = first; x < runs_[k + 1]; ++x) {
-      SpanSlot& slot = spanSlots_[x];
-      const std::size_t begin = from(spans_[x].begin);
+    const std::size_t nextFirst = soonest_[k + 1];
+    for (std::size_t w = k == 0 ? 0 : soonest_[k]; w <= latest_[k]; ++w) {
+      SpanSlot& slot = spanSlots_[w];
+      const std::size_t begin = from(begins(w));
       std::uint64_t chosen = std::numeric_limits<std::uint64_t>::max();
-      // From the longest line down, as CutWindow weighs them.
-      std::size_t t = runs_[k + 2] - 1;
-      while (spans_[t - 1].end - begin > width_ && spans_[t - 1].begin != spans_[x].begin)
+      std::size_t chosenNext = 0;
+      // From the longest line down, as CutWindow weighs them; the first of equals stays.
+      std::size_t t = latest_[k + 1];
+      while (ends(t - 1) - begin > width_ && t - 1 != w)
         --t;
-      for (; t > runs_[k + 1]; --t) {
-        const std::size_t length = spans_[t - 1].end - begin;
+      for (; t >= nextFirst; --t) {
+        const std::size_t length = ends(t - 1) - begin;
         const SpanSlot& next = spanSlots_[t];
         const std::uint64_t key =
             SparseKey(CostOfBreak(next.gap, static_cast<std::int64_t>(length),
                                   static_cast<std::int64_t>(next.firstLength))) +
             next.best;
-        if (key < chosen) {
-          chosen = key;
-          slot.next = t;
-          slot.firstLength = length;
-        }
+        const bool better = key < chosen;  // which is as good as random: no branch
+        chosen = better ? key : chosen;
+        chosenNext = better ? t : chosenNext;
       }
+      if (chosenNext == 0) return false;  // the fills say one always fits; else the general cut
       slot.best = chosen;
+      slot.next = chosenNext;
+      slot.firstLength = ends(chosenNext - 1) - begin;
     }
   }
-  for (std::size_t x = 0; x < n; x = spanSlots_[x].next)
-    lines.Add(s.substr(from(spans_[x].begin), spanSlots_[x].firstLength));
+  for (std::size_t w = 0; w < m; w = spanSlots_[w].next)
+    lines.Add(s.substr(from(begins(w)), spanSlots_[w].firstLength));
   return true;
 }
 

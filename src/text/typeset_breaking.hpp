@@ -130,10 +130,6 @@ class TypesetCutter {
   std::vector<Slot> slots_;  // of each word, and one past the last
 
   // Of the sparse cut.
-  struct WordAt {
-    std::size_t begin;  // in the line, without the spaces around it
-    std::size_t end;
-  };
   // A sparse cut's cost as one number: the choices it compares leave as many lines, so the
   // lines count for nothing; a line of at most 2 047 bytes has at most 1 023 breaks and a
   // shape below 2^32 (each line's square below 2^22), so the fields never meet.
@@ -147,13 +143,11 @@ class TypesetCutter {
     std::size_t next = 0;         // the word that starts its second line
     std::uint8_t gap = 0;         // what the rules say of the gap before this word
   };
-  std::vector<std::size_t> latest_;   // where each line starts at the latest
-  std::vector<std::size_t> soonest_;  // and at the soonest
-  std::vector<WordAt> spans_;         // the first word, then each line's run
-  std::vector<std::size_t> runs_;     // where each line's run starts in spans_
-  std::vector<typography::WordFacts> spanFacts_;
-  std::vector<SpanSlot> spanSlots_;
-  std::vector<std::uint64_t> spaceBits_;
+  std::vector<std::size_t> wordEdges_;            // where the line's words begin and end
+  std::vector<std::size_t> latest_;               // the word each line starts with at the latest
+  std::vector<std::size_t> soonest_;              // and at the soonest
+  std::vector<typography::WordFacts> spanFacts_;  // of each word, where looked at
+  std::vector<SpanSlot> spanSlots_;               // of each word
 };
 
 }  // namespace kestro

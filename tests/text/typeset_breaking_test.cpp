@@ -82,6 +82,66 @@ TEST(RussianTypographyTest, SentenceEnds) {
   }
 }
 
+// The shortcut for words of letters with marks after them tells every word as the general
+// way does: words of each kind the rules know, with every run of up to three marks, quotes,
+// brackets and tags after them and some before, and words of bytes of every value.
+TEST(RussianTypographyTest, DescribesEveryWordAsWithoutTheShortcut) {
+  const std::vector<std::string> cores = Cp1251({"в",      "В",
+                                                 "и",      "да",
+                                                 "Да",     "бы",
+                                                 "ли",     "же",
+                                                 "г",      "Г",
+                                                 "т",      "е",
+                                                 "д",      "п",
+                                                 "к",      "н",
+                                                 "км",     "кг",
+                                                 "г-н",    "г-жа",
+                                                 "А",      "А.С",
+                                                 "то",     "ка",
+                                                 "из-за",  "сказал",
+                                                 "Москва", "МОСКВА",
+                                                 "ёж",     "Ёж",
+                                                 "ok",     "OK",
+                                                 "100",    "5",
+                                                 "№",      "§",
+                                                 "%",      "-",
+                                                 "–",      "—",
+                                                 "",       "а1",
+                                                 "1а",     "передо",
+                                                 "нибудь", "суперкалифраджилистик",
+                                                 "т.е",    "кв/м"});
+  const std::vector<std::string> tails =
+      Cp1251({".", ",", "!", "?", ":", ";", "…", "»", ")", "</i>", "\"", "-", "a"});
+  std::vector<std::string> endings = {""};
+  for (std::size_t from = 0, length = 0; length < 3; ++length) {
+    const std::size_t to = endings.size();
+    for (std::size_t i = from; i < to; ++i) {
+      for (const std::string& tail : tails)
+        endings.push_back(endings[i] + tail);
+    }
+    from = to;
+  }
+  std::vector<std::string> words;
+  for (const std::string& core : cores) {
+    for (const char* opening : {"", "\xAB", "(", "<i>", "{\\an8}", "\""}) {
+      for (const std::string& ending : endings)
+        words.push_back(opening + core + ending);
+    }
+  }
+  std::mt19937 random(7);
+  for (int i = 0; i < 20000; ++i) {
+    std::string word(1 + random() % 8, ' ');
+    for (char& c : word)
+      c = static_cast<char>(random() % 256);
+    words.push_back(word);
+  }
+  for (const std::string& word : words) {
+    ASSERT_EQ(typography::DescribeWord(word).flags,
+              typography::DescribeWordWithoutShortcut(word).flags)
+        << word;
+  }
+}
+
 std::vector<std::string> Cut(TypesetCutOptions options, std::string_view utf8) {
   const std::string line = Cp1251(utf8);
   TypesetCutter cutter(options);
@@ -224,6 +284,39 @@ TEST(TypesetCutTest, KeepsEveryWordWithinTheWidth) {
         if (!analyse) {
           ASSERT_LE(lines.size(), plain.size() + words / 1000) << width;
         }
+      }
+    }
+  }
+}
+
+// The cut finds the words of a line 64 bytes at a time: words that begin, end or are split
+// at every place around the edges of those blocks, runs of spaces across them, and bytes
+// near a space that are none (the hard space 0xA0, a space's byte with the top bit set; '!'
+// after a space; 0x1F) give the cut the cut without that search gives.
+TEST(TypesetCutTest, WordsAtTheEdgesOfEveryBlockOfBytes) {
+  const std::string text =
+      Cp1251("Он сказал: «Ну и что?» — и ушёл домой,  не оглядываясь… А я\u00A0остался ") +
+      "\x1F! !\x20\x20\x20" + Cp1251("т. е. в 1998 г. Петров ушёл") + "\x80\xA0\x21 ";
+  std::vector<std::string> lines;
+  for (const std::size_t size : {1, 2, 8, 9, 62, 63, 64, 65, 66, 127, 128, 129, 191, 192, 193}) {
+    for (std::size_t offset = 0; offset < text.size(); offset += 3) {
+      std::string line;
+      while (line.size() < size)
+        line.append(text, line.empty() ? offset : 0);
+      line.resize(size);
+      lines.push_back(line);
+      lines.push_back(std::string(64 - size % 64, ' ') + line);  // its words shifted
+    }
+  }
+  for (const int width : {3, 12, 42, 70}) {
+    for (const bool balanced : {false, true}) {
+      TypesetCutter cutter({.width = width, .balanced = balanced});
+      for (const std::string& line : lines) {
+        LineList cut;
+        LineList general;
+        cutter.Cut(line, cut);
+        cutter.CutWithoutShortcut(line, general);
+        ASSERT_EQ(LineList(cut), LineList(general)) << width << " [" << line << "]";
       }
     }
   }
