@@ -257,23 +257,23 @@ bool IsG(std::uint64_t small, bool dotAfter) {
   return small == g && dotAfter;
 }
 
-// What the lists that hold a word of letters alone say of it, by those lists.
-constexpr std::array<std::uint16_t, 32> kFactsOfLists = [] {
-  std::array<std::uint16_t, 32> facts{};
-  for (std::size_t lists = 0; lists < facts.size(); ++lists) {
-    facts[lists] = static_cast<std::uint16_t>(
-        ((lists & kKeepsNextList) != 0 ? WordFacts::kKeepsNext : 0) |
-        ((lists & kKeepsPreviousList) != 0 ? WordFacts::kKeepsPrevious : 0) |
-        ((lists & kUnitList) != 0 ? WordFacts::kUnit : 0) |
-        ((lists & kTitleList) != 0 ? WordFacts::kBeforeName : 0));
-  }
-  return facts;
-}();
+}  // namespace
 
-// DescribeWord of any word, the shortcut aside; apart, so that the common word pays for none
-// of this.
-[[gnu::noinline]] WordFacts FactsOfAnyWord(std::string_view word) {
+bool IsHyphenParticle(std::string_view word) {
+  return (kWords.ListsOf(word) & kHyphenParticleList) != 0;
+}
+
+bool IsDashWord(std::string_view word) {
+  return word == "-" || word == "\x96" || word == "\x97";
+}
+
+bool EndsSentence(std::string_view word) {
+  return EndsSentenceMark(PartsOf(word).lastMark);
+}
+
+WordFacts DescribeWord(std::string_view word) {
   WordFacts facts;
+  if (word.empty()) return facts;
   const auto set = [&facts](std::uint16_t flag, bool on) {
     facts.flags |= static_cast<std::uint16_t>(on ? flag : 0);
   };
@@ -297,55 +297,6 @@ constexpr std::array<std::uint16_t, 32> kFactsOfLists = [] {
   set(WordFacts::kThatIsStart, parts.dotAfter && IsThatIsStart(small));
   set(WordFacts::kThatIsEnd, parts.dotAfter && IsThatIsEnd(small));
   return facts;
-}
-
-}  // namespace
-
-bool IsHyphenParticle(std::string_view word) {
-  return (kWords.ListsOf(word) & kHyphenParticleList) != 0;
-}
-
-bool IsDashWord(std::string_view word) {
-  return word == "-" || word == "\x96" || word == "\x97";
-}
-
-bool EndsSentence(std::string_view word) {
-  return EndsSentenceMark(PartsOf(word).lastMark);
-}
-
-WordFacts DescribeWord(std::string_view word) {
-  if (word.empty()) return {};
-  // Most words are letters that end with a small one, with up to three marks after them
-  // ("да", "сказал,", "ну?!", "г."): no quotes, tags or digits stand around them, and only
-  // the lists, the first letter's case and the marks say something of them. They are told
-  // with few branches, which would be guessed wrong at many words.
-  const std::size_t size = word.size();
-  const auto markAt = [word, size](std::size_t fromBack) {  // with a byte before it
-    return fromBack + 1 < size && (KindOf(word[size - 1 - fromBack]) & kPunctuationByte) != 0;
-  };
-  const std::size_t marks = !markAt(0) ? 0 : !markAt(1) ? 1 : !markAt(2) ? 2 : 3;
-  const std::uint8_t front = KindOf(word.front());
-  if ((KindOf(word[size - 1 - marks]) & kSmallLetterByte) == 0 ||
-      (front & (kSmallLetterByte | kCapitalByte)) == 0) {
-    return FactsOfAnyWord(word);
-  }
-  const std::string_view core = word.substr(0, size - marks);
-  const bool marked = marks > 0;
-  const bool dotAfter = marked && word[size - marks] == '.';
-  const std::uint64_t small = dotAfter ? PackedSmall(core) : 0;  // for "г." and "т. е."
-  const std::uint16_t listed =
-      kFactsOfLists[kWords.ListsOf(core)] & (marked ? ~WordFacts::kKeepsNext : 0xFFFF);
-  return {static_cast<std::uint16_t>(
-      listed | ((front & kCapitalByte) != 0 ? WordFacts::kCapital : 0) |
-      (marked ? WordFacts::kPunctuation : 0) |
-      (marked && EndsSentenceMark(word.back()) ? WordFacts::kSentenceEnd : 0) |
-      (IsG(small, dotAfter) ? WordFacts::kG : 0) |
-      (dotAfter && IsThatIsStart(small) ? WordFacts::kThatIsStart : 0) |
-      (dotAfter && IsThatIsEnd(small) ? WordFacts::kThatIsEnd : 0))};
-}
-
-WordFacts DescribeWordWithoutShortcut(std::string_view word) {
-  return word.empty() ? WordFacts{} : FactsOfAnyWord(word);
 }
 
 BreakTraits BreakBetween(std::string_view previous, std::string_view before,

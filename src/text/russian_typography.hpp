@@ -77,9 +77,6 @@ struct WordFacts {
   [[nodiscard]] bool Is(std::uint16_t flag) const { return (flags & flag) != 0; }
 };
 [[nodiscard]] WordFacts DescribeWord(std::string_view word);
-// The same without the shortcut for the common words, for tests that hold the two side by
-// side.
-[[nodiscard]] WordFacts DescribeWordWithoutShortcut(std::string_view word);
 // The same break told from the words' facts; `previous` is null at the start of the text.
 // Inline: the cuts ask it at every gap they weigh.
 [[nodiscard]] inline BreakTraits BreakBetween(const WordFacts* previous, WordFacts before,

@@ -82,66 +82,6 @@ TEST(RussianTypographyTest, SentenceEnds) {
   }
 }
 
-// The shortcut for words of letters with marks after them tells every word as the general
-// way does: words of each kind the rules know, with every run of up to three marks, quotes,
-// brackets and tags after them and some before, and words of bytes of every value.
-TEST(RussianTypographyTest, DescribesEveryWordAsWithoutTheShortcut) {
-  const std::vector<std::string> cores = Cp1251({"в",      "В",
-                                                 "и",      "да",
-                                                 "Да",     "бы",
-                                                 "ли",     "же",
-                                                 "г",      "Г",
-                                                 "т",      "е",
-                                                 "д",      "п",
-                                                 "к",      "н",
-                                                 "км",     "кг",
-                                                 "г-н",    "г-жа",
-                                                 "А",      "А.С",
-                                                 "то",     "ка",
-                                                 "из-за",  "сказал",
-                                                 "Москва", "МОСКВА",
-                                                 "ёж",     "Ёж",
-                                                 "ok",     "OK",
-                                                 "100",    "5",
-                                                 "№",      "§",
-                                                 "%",      "-",
-                                                 "–",      "—",
-                                                 "",       "а1",
-                                                 "1а",     "передо",
-                                                 "нибудь", "суперкалифраджилистик",
-                                                 "т.е",    "кв/м"});
-  const std::vector<std::string> tails =
-      Cp1251({".", ",", "!", "?", ":", ";", "…", "»", ")", "</i>", "\"", "-", "a"});
-  std::vector<std::string> endings = {""};
-  for (std::size_t from = 0, length = 0; length < 3; ++length) {
-    const std::size_t to = endings.size();
-    for (std::size_t i = from; i < to; ++i) {
-      for (const std::string& tail : tails)
-        endings.push_back(endings[i] + tail);
-    }
-    from = to;
-  }
-  std::vector<std::string> words;
-  for (const std::string& core : cores) {
-    for (const char* opening : {"", "\xAB", "(", "<i>", "{\\an8}", "\""}) {
-      for (const std::string& ending : endings)
-        words.push_back(opening + core + ending);
-    }
-  }
-  std::mt19937 random(7);
-  for (int i = 0; i < 20000; ++i) {
-    std::string word(1 + random() % 8, ' ');
-    for (char& c : word)
-      c = static_cast<char>(random() % 256);
-    words.push_back(word);
-  }
-  for (const std::string& word : words) {
-    ASSERT_EQ(typography::DescribeWord(word).flags,
-              typography::DescribeWordWithoutShortcut(word).flags)
-        << word;
-  }
-}
-
 std::vector<std::string> Cut(TypesetCutOptions options, std::string_view utf8) {
   const std::string line = Cp1251(utf8);
   TypesetCutter cutter(options);
