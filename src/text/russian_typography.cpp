@@ -4,8 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "text/strings.hpp"
 #include "text/tags.hpp"
@@ -13,26 +12,36 @@
 namespace kestro::typography {
 namespace {
 
+// A word of the lists below in Windows-1251, held without the heap so that the lists are
+// built by the compiler (a longer word than it holds does not compile).
+struct ListedWord {
+  std::array<char, 16> bytes{};
+  std::size_t size = 0;
+
+  constexpr void Add(char c) { bytes[size++] = c; }
+  [[nodiscard]] constexpr std::string_view view() const { return {bytes.data(), size}; }
+};
+
 // The Windows-1251 bytes of a UTF-8 word made of Russian letters and ASCII. The word lists
 // below are written readably and converted when the program is compiled.
-constexpr std::string Cp1251OfRussian(std::string_view utf8) {
-  std::string out;
+constexpr ListedWord Cp1251OfRussian(std::string_view utf8) {
+  ListedWord out;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
     if (lead < 0x80 || i + 1 == utf8.size()) {
-      out.push_back(static_cast<char>(lead));
+      out.Add(static_cast<char>(lead));
       continue;
     }
     const auto code = static_cast<unsigned>(((lead & 0x1F) << 6) |
                                             (static_cast<unsigned char>(utf8[++i]) & 0x3F));
     if (code == 0x401) {
-      out.push_back('\xA8');  // Ё
+      out.Add('\xA8');  // Ё
     } else if (code == 0x451) {
-      out.push_back('\xB8');  // ё
+      out.Add('\xB8');  // ё
     } else if (code == 0xB0) {
-      out.push_back('\xB0');  // °
+      out.Add('\xB0');  // °
     } else {
-      out.push_back(static_cast<char>(code - 0x410 + 0xC0));  // А..я
+      out.Add(static_cast<char>(code - 0x410 + 0xC0));  // А..я
     }
   }
   return out;
@@ -78,7 +87,7 @@ class WordTable {
  public:
   constexpr void Add(std::initializer_list<std::string_view> utf8, std::uint8_t list) {
     for (const std::string_view word : utf8) {
-      const std::uint64_t packed = PackedSmall(Cp1251OfRussian(word));
+      const std::uint64_t packed = PackedSmall(Cp1251OfRussian(word).view());
       std::size_t slot = Slot(packed);
       while (keys_[slot] != 0 && keys_[slot] != packed)
         slot = (slot + 1) % kSlots;

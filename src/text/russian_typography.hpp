@@ -81,12 +81,15 @@ struct WordFacts {
 // Inline: the cuts ask it at every gap they weigh.
 [[nodiscard]] inline BreakTraits BreakBetween(const WordFacts* previous, WordFacts before,
                                               WordFacts after) {
-  const auto has = [](WordFacts facts, std::uint16_t flag) { return facts.Is(flag); };
-  const bool afterSentence = previous == nullptr || has(*previous, WordFacts::kSentenceEnd);
+  // 1 or 0, so that the rules join as numbers.
+  const auto has = [](WordFacts facts, std::uint16_t flag) -> unsigned {
+    return facts.Is(flag) ? 1 : 0;
+  };
+  const bool afterSentence = previous == nullptr || has(*previous, WordFacts::kSentenceEnd) != 0;
   // "г. Петров", but "в 1998 г. Потом..." may end its sentence there.
-  const bool year = previous != nullptr && has(*previous, WordFacts::kNumberEnd);
+  const bool year = previous != nullptr && has(*previous, WordFacts::kNumberEnd) != 0;
   // Each rule on its own, joined without a branch for each: every break asks them all.
-  const bool forbidden =
+  const unsigned forbidden =
       // A dash moves to the line before it, unless it opens a turn of dialogue; a dash that
       // opens one keeps the first word of its turn.
       (has(after, WordFacts::kDash) & !has(before, WordFacts::kSentenceEnd)) |
@@ -98,7 +101,7 @@ struct WordFacts {
       (has(after, WordFacts::kCapital) &
        (has(before, WordFacts::kBeforeName) | (has(before, WordFacts::kG) & !year))) |
       (has(before, WordFacts::kThatIsStart) & has(after, WordFacts::kThatIsEnd));
-  if (forbidden) return {.forbidden = true};
+  if (forbidden != 0) return {.forbidden = true};
   return {.afterPunctuation = before.Is(WordFacts::kPunctuation),
           .afterSentence = before.Is(WordFacts::kSentenceEnd)};
 }
